@@ -1,0 +1,53 @@
+#include "domain/time_format.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace plumora::domain {
+namespace {
+
+std::tm localTime(Millis instant) {
+  // Floor division keeps instants before 1970 on the right second.
+  Millis seconds = instant / 1000;
+  if (instant % 1000 < 0) --seconds;
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm parts{};
+  localtime_r(&t, &parts);
+  return parts;
+}
+
+std::string twoDigits(long long value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%02lld", value);
+  return text;
+}
+
+}  // namespace
+
+std::string formatClock(std::optional<Millis> instant) {
+  if (!instant || *instant == 0) return "--:--";
+  const std::tm parts = localTime(*instant);
+  return twoDigits(parts.tm_hour) + ":" + twoDigits(parts.tm_min);
+}
+
+std::string formatElapsed(Millis durationMs) {
+  const long long total = durationMs > 0 ? durationMs / 1000 : 0;
+  const long long hours = total / 3600;
+  const long long minutes = (total % 3600) / 60;
+  const long long seconds = total % 60;
+  std::string text = twoDigits(minutes) + ":" + twoDigits(seconds);
+  return hours > 0 ? twoDigits(hours) + ":" + text : text;
+}
+
+bool sameCalendarDay(Millis first, Millis second) {
+  const std::tm a = localTime(first);
+  const std::tm b = localTime(second);
+  return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday;
+}
+
+Millis elapsedOf(const CourtMatch& game, Millis now) {
+  if (!game.startedAt) return 0;
+  return game.endedAt.value_or(now) - *game.startedAt;
+}
+
+}  // namespace plumora::domain

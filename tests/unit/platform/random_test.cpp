@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/random.h"
+
+namespace plumora::platform {
+namespace {
+
+TEST(Mulberry32, SeedOneGivesThePublishedSequence) {
+  // The first ten outputs of the reference Mulberry32 for seed 1
+  // (the first is 0.6270739405881613 as a fraction).
+  const std::uint32_t expected[] = {2693262067u, 11749833u,   2265367787u, 4213581821u,
+                                    4159151403u, 1207330352u, 2632122864u, 3095568220u,
+                                    1828783984u, 4272732017u};
+  Mulberry32 generator(1);
+  for (std::uint32_t value : expected) {
+    EXPECT_EQ(generator.nextUint32(), value);
+  }
+}
+
+TEST(Mulberry32, FractionIsTheWordOver2To32) {
+  Mulberry32 words(42);
+  Mulberry32 fractions(42);
+  for (int i = 0; i < 100; ++i) {
+    const double fraction = fractions.next();
+    EXPECT_EQ(fraction, words.nextUint32() / 4294967296.0);
+    EXPECT_GE(fraction, 0.0);
+    EXPECT_LT(fraction, 1.0);
+  }
+}
+
+TEST(Mulberry32, SeedIsTakenAsUnsigned32Bit) {
+  Mulberry32 fromNegative(static_cast<std::uint32_t>(-1));
+  Mulberry32 fromMax(4294967295u);
+  EXPECT_EQ(fromNegative.next(), fromMax.next());
+}
+
+TEST(DefaultRandom, StaysInUnitInterval) {
+  DefaultRandom random(7);
+  for (int i = 0; i < 10000; ++i) {
+    const double value = random.next();
+    ASSERT_GE(value, 0.0);
+    ASSERT_LT(value, 1.0);
+  }
+}
+
+TEST(OsCryptoRandom, GivesVaryingWords) {
+  OsCryptoRandom random;
+  std::set<std::uint32_t> seen;
+  for (int i = 0; i < 16; ++i) seen.insert(random.nextUint32());
+  EXPECT_GT(seen.size(), 1u);
+}
+
+}  // namespace
+}  // namespace plumora::platform
