@@ -1,0 +1,20 @@
+#include "cli/command.h"
+
+namespace plumora::cli {
+namespace {
+
+std::vector<Command>& registry() {
+  static std::vector<Command> all;
+  return all;
+}
+
+}  // namespace
+
+bool registerCommand(Command command) {
+  registry().push_back(std::move(command));
+  return true;
+}
+
+const std::vector<Command>& commands() { return registry(); }
+
+}  // namespace plumora::cli
