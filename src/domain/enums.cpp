@@ -74,9 +74,7 @@ std::optional<ShuttleMode> parseShuttleMode(std::string_view text) {
 std::optional<ShuttleStatus> parseShuttleStatus(std::string_view text) {
   return parseWith(kShuttleStatuses, text);
 }
-std::optional<GameType> parseGameType(std::string_view text) {
-  return parseWith(kGameTypes, text);
-}
+std::optional<GameType> parseGameType(std::string_view text) { return parseWith(kGameTypes, text); }
 std::optional<MatchStatus> parseMatchStatus(std::string_view text) {
   return parseWith(kMatchStatuses, text);
 }
@@ -121,8 +119,6 @@ int gradeWeight(Grade grade) {
   return 1;
 }
 
-std::string_view genderColour(Gender gender) {
-  return gender == Gender::Man ? "male" : "female";
-}
+std::string_view genderColour(Gender gender) { return gender == Gender::Man ? "male" : "female"; }
 
 }  // namespace plumora::domain

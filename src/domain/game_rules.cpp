@@ -6,8 +6,8 @@ namespace plumora::domain {
 namespace {
 
 int menAmong(const std::vector<PlayerRef>& players) {
-  return static_cast<int>(std::count_if(players.begin(), players.end(),
-                                        [](const PlayerRef& p) { return p.gender == Gender::Man; }));
+  return static_cast<int>(std::count_if(
+      players.begin(), players.end(), [](const PlayerRef& p) { return p.gender == Gender::Man; }));
 }
 
 bool oneManOneWoman(const std::vector<PlayerRef>& team) {

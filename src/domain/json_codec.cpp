@@ -203,9 +203,15 @@ std::optional<Participant> participantFromJson(const Json& value) {
   if (*required < 0 || *required > kMaxShuttles || *submitted < 0 || *submitted > kMaxShuttles) {
     return std::nullopt;
   }
-  return Participant{*id,       *name,           *gender,
-                     *grade,    *status,         *joinedAt,
-                     *availableSince, static_cast<int>(*required), static_cast<int>(*submitted),
+  return Participant{*id,
+                     *name,
+                     *gender,
+                     *grade,
+                     *status,
+                     *joinedAt,
+                     *availableSince,
+                     static_cast<int>(*required),
+                     static_cast<int>(*submitted),
                      *shuttleStatus};
 }
 
@@ -220,8 +226,8 @@ std::optional<PlayerRef> playerRefFromJson(const Json& value) {
   p.name = *name;
   p.gender = *gender;
   p.grade = *grade;
-  p.status = enumMember(value, "status", parseParticipantStatus)
-                 .value_or(ParticipantStatus::Available);
+  p.status =
+      enumMember(value, "status", parseParticipantStatus).value_or(ParticipantStatus::Available);
   p.joinedAt = number(value, "joinedAt").value_or(0);
   p.availableSince = number(value, "availableSince").value_or(p.joinedAt);
   p.shuttleRequired = static_cast<int>(
@@ -241,8 +247,8 @@ std::optional<SavedPlayerProfile> savedProfileFromJson(const Json& value) {
   const auto grade = enumMember(value, "grade", parseGrade);
   const auto lastUsedAt = number(value, "lastUsedAt");
   if (!id || !name || !gender || !grade || !lastUsedAt) return std::nullopt;
-  return SavedPlayerProfile{*id, *name, *gender, *grade,
-                            number(value, "savedAt").value_or(*lastUsedAt), *lastUsedAt};
+  return SavedPlayerProfile{
+      *id, *name, *gender, *grade, number(value, "savedAt").value_or(*lastUsedAt), *lastUsedAt};
 }
 
 std::optional<ShuttleRule> shuttleRuleFromJson(const Json& value) {

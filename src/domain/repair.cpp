@@ -40,8 +40,8 @@ std::optional<Participant> repairParticipant(const Json& entry, const ShuttleRul
   const auto grade = text(entry, "grade");
   p.grade = (grade ? parseGrade(*grade) : std::nullopt).value_or(Grade::E);
   const auto status = text(entry, "status");
-  p.status =
-      (status ? parseParticipantStatus(*status) : std::nullopt).value_or(ParticipantStatus::Available);
+  p.status = (status ? parseParticipantStatus(*status) : std::nullopt)
+                 .value_or(ParticipantStatus::Available);
   const auto joinedAt = number(entry, "joinedAt");
   p.joinedAt = joinedAt.value_or(0);
   p.availableSince = number(entry, "availableSince").value_or(joinedAt ? *joinedAt : now);
@@ -67,8 +67,8 @@ std::vector<Participant> readRoster(const Json& stored, const ShuttleRule& rule,
   return roster;
 }
 
-std::vector<Participant> readRoster(std::string_view storedText, const ShuttleRule& rule,
-                                    Millis now) {
+std::vector<Participant> readRosterText(std::string_view storedText, const ShuttleRule& rule,
+                                        Millis now) {
   const auto stored = parseJson(storedText);
   return stored ? readRoster(*stored, rule, now) : std::vector<Participant>{};
 }

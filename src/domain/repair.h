@@ -17,8 +17,8 @@ std::optional<Participant> repairParticipant(const Json& entry, const ShuttleRul
 // A stored roster: anything but an array reads as no roster; entries are repaired
 // or dropped one by one.
 std::vector<Participant> readRoster(const Json& stored, const ShuttleRule& rule, Millis now);
-std::vector<Participant> readRoster(std::string_view storedText, const ShuttleRule& rule,
-                                    Millis now);
+std::vector<Participant> readRosterText(std::string_view storedText, const ShuttleRule& rule,
+                                        Millis now);
 
 // Stored court settings, accepted only when `count` is a positive integer and
 // `numbers` a list of exactly `count` whole numbers; the other fields are repaired.

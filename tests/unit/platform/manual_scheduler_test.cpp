@@ -1,10 +1,10 @@
+#include "platform/manual_scheduler.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "platform/manual_scheduler.h"
 
 namespace plumora::platform {
 namespace {

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "domain/game_rules.h"
+#include "domain/records.h"
+
+// Small builders for tests: players and games with only the fields a rule reads.
+namespace plumora::testing {
+
+inline domain::Participant player(std::string id, domain::Gender gender,
+                                  domain::Grade grade = domain::Grade::C) {
+  domain::Participant p;
+  p.id = id;
+  p.name = "선수-" + id;
+  p.gender = gender;
+  p.grade = grade;
+  return p;
+}
+
+inline domain::Participant man(std::string id, domain::Grade grade = domain::Grade::C) {
+  return player(std::move(id), domain::Gender::Man, grade);
+}
+
+inline domain::Participant woman(std::string id, domain::Grade grade = domain::Grade::C) {
+  return player(std::move(id), domain::Gender::Woman, grade);
+}
+
+inline domain::CourtMatch game(std::string id, int court, std::vector<domain::Participant> teamA,
+                               std::vector<domain::Participant> teamB) {
+  domain::CourtMatch g;
+  g.id = std::move(id);
+  g.roundId = "round-test";
+  g.courtNumber = court;
+  g.status = domain::MatchStatus::Playing;
+  g.teamA = std::move(teamA);
+  g.teamB = std::move(teamB);
+  std::vector<domain::Participant> all = g.teamA;
+  all.insert(all.end(), g.teamB.begin(), g.teamB.end());
+  g.gameType = domain::automaticGameType(all);
+  return g;
+}
+
+inline domain::CourtMatch directGame(std::string id, int court,
+                                     std::vector<domain::Participant> teamA,
+                                     std::vector<domain::Participant> teamB) {
+  domain::CourtMatch g = game(std::move(id), court, std::move(teamA), std::move(teamB));
+  g.origin = domain::MatchOrigin::Manual;
+  g.gameType = domain::manualGameType(domain::playersOf(g));
+  return g;
+}
+
+}  // namespace plumora::testing
