@@ -1,10 +1,20 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "domain/game_rules.h"
+#include "domain/json_codec.h"
 #include "domain/records.h"
+
+// Readable failure output: records print as their JSON.
+namespace plumora::domain {
+inline void PrintTo(const Participant& value, std::ostream* os) { *os << toJson(value).dump(); }
+inline void PrintTo(const CourtMatch& value, std::ostream* os) { *os << toJson(value).dump(); }
+inline void PrintTo(const MatchBoard& value, std::ostream* os) { *os << toJson(value).dump(); }
+inline void PrintTo(const CourtSettings& value, std::ostream* os) { *os << toJson(value).dump(); }
+}  // namespace plumora::domain
 
 // Small builders for tests: players and games with only the fields a rule reads.
 namespace plumora::testing {
