@@ -1,0 +1,112 @@
+#include "app/operator_session.h"
+
+namespace plumora::app {
+
+OperatorSession::OperatorSession(SessionServices services) : services_(services) {}
+
+void OperatorSession::run(const std::function<void()>& command) {
+  ++commandDepth_;
+  try {
+    command();
+  } catch (...) {
+    --commandDepth_;
+    throw;
+  }
+  if (--commandDepth_ == 0) runEffects();
+}
+
+void OperatorSession::replaceRoster(std::vector<Participant> roster) {
+  state_.roster = std::move(roster);
+  ++generations_.roster;
+}
+
+void OperatorSession::replaceSavedProfiles(std::vector<SavedPlayerProfile> profiles) {
+  state_.savedProfiles = std::move(profiles);
+  ++generations_.savedProfiles;
+}
+
+void OperatorSession::replaceCourtSettings(std::optional<CourtSettings> settings) {
+  state_.courtSettings = std::move(settings);
+  ++generations_.courtSettings;
+}
+
+void OperatorSession::replaceBoard(CurrentGames matches, CourtQueues queues) {
+  state_.matches = std::move(matches);
+  state_.queues = std::move(queues);
+  ++generations_.board;
+}
+
+void OperatorSession::replaceCompletedGames(std::vector<CompletedGame> games) {
+  state_.completedGames = std::move(games);
+  ++generations_.completedGames;
+}
+
+void OperatorSession::replacePins(std::vector<int> courtNumbers,
+                                  std::vector<std::string> playerIds) {
+  state_.lockedCourtNumbers = std::move(courtNumbers);
+  state_.lockedPlayerIds = std::move(playerIds);
+  ++generations_.pins;
+}
+
+void OperatorSession::replaceRaffleWinners(std::vector<std::string> winners) {
+  state_.raffleWinners = std::move(winners);
+  ++generations_.raffleWinners;
+}
+
+void OperatorSession::replaceShuttleRule(ShuttleRule rule) {
+  state_.shuttleRule = rule;
+  ++generations_.shuttleRule;
+}
+
+void OperatorSession::setView(OperatorView view) {
+  view_ = view;
+  ++generations_.view;
+}
+
+void OperatorSession::setStartState(StartState state) { startState_ = state; }
+
+void OperatorSession::showNotice(std::string text) {
+  run([&] { actionNotice_ = std::move(text); });
+}
+
+void OperatorSession::setRosterMessage(std::string text) {
+  run([&] { rosterMessage_ = std::move(text); });
+}
+
+void OperatorSession::showAlert(std::string title, std::string message,
+                                std::optional<std::string> detail) {
+  run([&] { alert_ = OperationAlert{std::move(title), std::move(message), std::move(detail)}; });
+}
+
+void OperatorSession::closeAlert() {
+  run([&] { alert_.reset(); });
+}
+
+void OperatorSession::addBoardDialogCloser(std::function<void()> closer) {
+  boardDialogClosers_.push_back(std::move(closer));
+}
+
+void OperatorSession::closeBoardDialogs() {
+  for (const auto& close : boardDialogClosers_) close();
+  alert_.reset();
+}
+
+void OperatorSession::notifyChange() {
+  persistence::notifyMatchStateUpdated(services_.hub, services_.scheduler);
+}
+
+void OperatorSession::runEffects() {
+  if (loadingDone_) {
+    writeChangedRecords();
+    // A rollback is itself a board change, so the check runs again on the restored board.
+    for (int pass = 0; pass < 3; ++pass) {
+      const bool boardChanged =
+          generations_.board != checkedBoard_ || generations_.courtSettings != checkedSettings_;
+      if (!boardChanged) break;
+      persistenceCheck();
+    }
+  }
+  if (renderRequest_) renderRequest_();
+}
+
+}  // namespace plumora::app

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/commit_result.h"
+#include "app/evening_state.h"
+#include "domain/board_rules.h"
+#include "persistence/broadcast_channel.h"
+#include "persistence/working_store.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/scheduler.h"
+
+namespace plumora::app {
+
+struct SessionServices {
+  persistence::WorkingStore& store;
+  platform::Scheduler& scheduler;
+  platform::Random& random;
+  persistence::BroadcastHub& hub;
+  platform::Log& log;
+};
+
+// The operator window's evening: one live state, changed only by commands. Every
+// command runs through run(); when the outermost command ends, the effects run once:
+// changed records are written, the board passes the persistence check, the other
+// window is told, and a render is requested.
+class OperatorSession {
+ public:
+  explicit OperatorSession(SessionServices services);
+
+  // Reads the stored evening once (start-up loading), settles the start state and
+  // writes every record back in its repaired form.
+  void load();
+
+  const EveningState& state() const { return state_; }
+  StartState startState() const { return startState_; }
+  OperatorView view() const { return view_; }
+  bool loadingDone() const { return loadingDone_; }
+  const std::optional<UndoSnapshot>& undoPoint() const { return undo_; }
+  const std::string& actionNotice() const { return actionNotice_; }
+  const std::string& rosterMessage() const { return rosterMessage_; }
+  const std::optional<OperationAlert>& alert() const { return alert_; }
+  const std::optional<BoardValue>& lastValidBoard() const { return lastValidBoard_; }
+
+  // Runs a command; nested calls join the outermost one.
+  void run(const std::function<void()>& command);
+
+  // Whole-record replacements, for commands.
+  void replaceRoster(std::vector<Participant> roster);
+  void replaceSavedProfiles(std::vector<SavedPlayerProfile> profiles);
+  void replaceCourtSettings(std::optional<CourtSettings> settings);
+  void replaceBoard(CurrentGames matches, CourtQueues queues);
+  void replaceCompletedGames(std::vector<CompletedGame> games);
+  void replacePins(std::vector<int> courtNumbers, std::vector<std::string> playerIds);
+  void replaceRaffleWinners(std::vector<std::string> winners);
+  void replaceShuttleRule(ShuttleRule rule);
+  void setView(OperatorView view);
+  void setStartState(StartState state);
+
+  // The guarded board write of the board operations.
+  CommitResult commitBoard(CurrentGames matches, CourtQueues queues, const CommitOptions& options);
+  void showCommitFailure(const CommitResult& result);
+
+  void rememberUndo(std::string label);
+  void undoLast();
+  void dismissUndo();
+  void showNotice(std::string text);
+  void setRosterMessage(std::string text);
+  void showAlert(std::string title, std::string message, std::optional<std::string> detail);
+  void closeAlert();
+
+  void setRenderRequest(std::function<void()> request) { renderRequest_ = std::move(request); }
+  // Screens that own board dialogs register how to close them; undo closes them all.
+  void addBoardDialogCloser(std::function<void()> closer);
+
+ private:
+  struct Generations {
+    std::uint64_t roster = 0, savedProfiles = 0, courtSettings = 0, board = 0, completedGames = 0,
+                  pins = 0, raffleWinners = 0, shuttleRule = 0, view = 0;
+    bool operator==(const Generations&) const = default;
+  };
+
+  void runEffects();
+  void writeChangedRecords();
+  void persistenceCheck();
+  void closeBoardDialogs();
+  void notifyChange();
+  BoardValue currentBoard() const { return {state_.matches, state_.queues}; }
+
+  SessionServices services_;
+  EveningState state_;
+  StartState startState_ = StartState::Checking;
+  OperatorView view_ = OperatorView::Players;
+  bool loadingDone_ = false;
+  std::optional<UndoSnapshot> undo_;
+  std::string actionNotice_;
+  std::string rosterMessage_;
+  std::optional<OperationAlert> alert_;
+
+  Generations generations_;
+  Generations written_;
+  std::uint64_t checkedBoard_ = 0;
+  std::uint64_t checkedSettings_ = 0;
+  std::optional<BoardValue> lastValidBoard_;
+  std::optional<std::vector<domain::BoardIssue>> lastReportedIssues_;
+
+  int commandDepth_ = 0;
+  std::function<void()> renderRequest_;
+  std::vector<std::function<void()>> boardDialogClosers_;
+};
+
+}  // namespace plumora::app

@@ -1,0 +1,35 @@
+#include "app/operator_session.h"
+#include "persistence/evening_writes.h"
+
+namespace plumora::app {
+
+// Writes each record whose generation moved since it was last written. A refused write
+// of these records is not reported: the next change of the record writes it whole
+// again, and the board (which is reported) has its own check.
+void OperatorSession::writeChangedRecords() {
+  auto& store = services_.store;
+  if (generations_.roster != written_.roster) {
+    persistence::writeRoster(store, state_.roster);
+    notifyChange();
+  }
+  if (generations_.shuttleRule != written_.shuttleRule) {
+    persistence::writeShuttleRule(store, state_.shuttleRule);
+  }
+  if (generations_.completedGames != written_.completedGames) {
+    persistence::writeGameHistory(store, state_.completedGames);
+  }
+  if (generations_.savedProfiles != written_.savedProfiles) {
+    persistence::writeSavedProfiles(store, state_.savedProfiles);
+  }
+  if (generations_.raffleWinners != written_.raffleWinners) {
+    persistence::writeRaffleWinners(store, state_.raffleWinners);
+  }
+  if (generations_.view != written_.view && startState_ == StartState::Ready) {
+    persistence::writeOperatorView(store, view_);
+  }
+  const auto viewWritten = startState_ == StartState::Ready ? generations_.view : written_.view;
+  written_ = generations_;
+  written_.view = viewWritten;
+}
+
+}  // namespace plumora::app
