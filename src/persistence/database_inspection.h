@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+
+#include "domain/json_codec.h"
+#include "persistence/outcome.h"
+
+namespace plumora::persistence {
+
+// What a database file holds, for a person looking at it: the applied migration
+// versions, every app_storage key with its value's length in bytes and updated_at,
+// the storage_revision (null when never flushed) and the snapshot ids, newest
+// first. Opens the file read-only; tables that do not exist read as empty.
+Outcome<domain::Json> inspectDatabase(const std::filesystem::path& file);
+
+}  // namespace plumora::persistence

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "domain/records.h"
+#include "persistence/stored_evening.h"
+#include "persistence/working_store.h"
+
+namespace plumora::persistence {
+
+// The write step of each stored record: its whole JSON text under its key. Each
+// answers false when the working store refused the write.
+
+bool writeRoster(WorkingStore& store, const std::vector<domain::Participant>& roster);
+bool writeShuttleRule(WorkingStore& store, const domain::ShuttleRule& rule);
+// Only the setup save and continuing the previous evening write the settings.
+bool writeCourtSettings(WorkingStore& store, const domain::CourtSettings& settings);
+bool writeGameHistory(WorkingStore& store, const std::vector<domain::CompletedGame>& history);
+// An empty list removes the key.
+bool writeSavedProfiles(WorkingStore& store,
+                        const std::vector<domain::SavedPlayerProfile>& profiles);
+// An empty list removes the key.
+bool writeRaffleWinners(WorkingStore& store, const std::vector<std::string>& winners);
+bool writeOperatorView(WorkingStore& store, OperatorView view);
+
+// The stored board, for the board's persistence check; removed while the evening
+// has no current games or no court settings.
+bool writeStoredBoard(WorkingStore& store, const domain::MatchBoard& board);
+void removeStoredBoard(WorkingStore& store);
+
+// A new evening: the roster, the court settings, the board, the backup, the view
+// and the board transaction go; history, profiles and the shuttle rule stay.
+void removeEveningKeys(WorkingStore& store);
+
+}  // namespace plumora::persistence

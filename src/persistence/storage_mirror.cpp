@@ -1,0 +1,206 @@
+#include "persistence/storage_mirror.h"
+
+#include "persistence/mirror_sql.h"
+
+namespace plumora::persistence {
+namespace {
+
+using Started = Answer<std::shared_ptr<StorageMirror>>;
+
+struct FlushResult {
+  bool written = false;
+  std::string revision;
+};
+
+Outcome<FlushResult> flushAndReadRevision(Database& database, const EntryMap& baseline,
+                                          const EntryMap& current, std::int64_t flushTimeMs) {
+  auto written = flushEntries(database, baseline, current, flushTimeMs);
+  if (!written.ok()) return Failure{written.error()};
+  auto revision = readRevision(database);
+  if (!revision.ok()) return Failure{revision.error()};
+  return FlushResult{written.value(), std::move(revision).value()};
+}
+
+// The database's content when its revision differs from `known`; nothing otherwise.
+Outcome<std::optional<DatabaseEntries>> readIfChanged(Database& database,
+                                                      const std::string& known) {
+  auto revision = readRevision(database);
+  if (!revision.ok()) return Failure{revision.error()};
+  if (revision.value().empty() || revision.value() == known) {
+    return std::optional<DatabaseEntries>();
+  }
+  auto entries = readAllEntries(database);
+  if (!entries.ok()) return Failure{entries.error()};
+  return std::optional<DatabaseEntries>(
+      DatabaseEntries{std::move(entries).value(), std::move(revision).value()});
+}
+
+constexpr std::string_view kStoreRefused = "the working store refused a write";
+
+}  // namespace
+
+StorageMirror::StorageMirror(MirrorRole role, MirrorContext context)
+    : role_(role), context_(std::move(context)) {}
+
+StorageMirror::~StorageMirror() { context_.scheduler.cancel(timer_); }
+
+void startStorageMirror(MirrorRole role, MirrorContext context, Started started) {
+  std::make_shared<StorageMirror>(role, std::move(context))->start(std::move(started));
+}
+
+// ---- start ----
+
+void StorageMirror::start(Started started) {
+  context_.sql.load(context_.database,
+                    [self = shared_from_this(), started](Outcome<std::string> loaded) mutable {
+                      if (!loaded.ok()) return started(Failure{loaded.error()});
+                      self->context_.sql.run<DatabaseEntries>(
+                          self->context_.database, readDatabaseEntries,
+                          [self, started](Outcome<DatabaseEntries> read) mutable {
+                            if (!read.ok()) return started(Failure{read.error()});
+                            self->choose(std::move(read).value(), std::move(started));
+                          });
+                    });
+}
+
+void StorageMirror::choose(DatabaseEntries database, Started started) {
+  revision_ = std::move(database.revision);
+  if (!database.entries.empty()) {
+    // The database wins over whatever the working store held.
+    if (!applyEntries(database.entries, context_.store)) {
+      return started(Failure{std::string(kStoreRefused)});
+    }
+    baseline_ = std::move(database.entries);
+    startTicking();
+    return started(shared_from_this());
+  }
+  baseline_ = collectEntries(context_.store);
+  if (role_ == MirrorRole::Writer && !baseline_.empty()) {
+    return copyStoreIntoDatabase(std::move(started));
+  }
+  startTicking();
+  started(shared_from_this());
+}
+
+void StorageMirror::copyStoreIntoDatabase(Started started) {
+  const std::int64_t flushTime = flushTimeAfter(context_.scheduler.now(), revision_);
+  context_.sql.run<FlushResult>(
+      context_.database,
+      [current = baseline_, flushTime](Database& database) {
+        return flushAndReadRevision(database, EntryMap{}, current, flushTime);
+      },
+      [self = shared_from_this(), started](Outcome<FlushResult> flushed) mutable {
+        if (!flushed.ok()) return started(Failure{flushed.error()});
+        self->revision_ = std::move(flushed).value().revision;
+        self->startTicking();
+        started(self);
+      });
+}
+
+void StorageMirror::startTicking() {
+  const auto period = role_ == MirrorRole::Writer ? kWriterPeriodMs : kReaderPeriodMs;
+  timer_ = context_.scheduler.every(period, [weak = weak_from_this()] {
+    if (auto self = weak.lock()) self->tick();
+  });
+}
+
+// ---- ticks ----
+
+void StorageMirror::tick() {
+  if (stopping_ || busy_) return;
+  busy_ = true;
+  role_ == MirrorRole::Writer ? writerStep() : readerStep();
+}
+
+void StorageMirror::writerStep() {
+  EntryMap current = collectEntries(context_.store);
+  if (diffEntries(baseline_, current).empty()) {
+    // Equal texts; keeping the store's own copies lets the next tick compare
+    // without reading them.
+    baseline_ = std::move(current);
+    return tickEnded(std::nullopt);
+  }
+  const std::int64_t flushTime = flushTimeAfter(context_.scheduler.now(), revision_);
+  context_.sql.run<FlushResult>(
+      context_.database,
+      [baseline = baseline_, current, flushTime](Database& database) {
+        return flushAndReadRevision(database, baseline, current, flushTime);
+      },
+      [self = shared_from_this(), current](Outcome<FlushResult> flushed) {
+        if (!flushed.ok()) return self->tickEnded(flushed.error());
+        if (flushed.value().written) {
+          self->baseline_ = current;
+          self->revision_ = flushed.value().revision;
+        }
+        self->tickEnded(std::nullopt);
+      });
+}
+
+void StorageMirror::readerStep() {
+  context_.sql.run<std::optional<DatabaseEntries>>(
+      context_.database,
+      [known = revision_](Database& database) { return readIfChanged(database, known); },
+      [self = shared_from_this()](Outcome<std::optional<DatabaseEntries>> read) mutable {
+        if (!read.ok()) return self->tickEnded(read.error());
+        if (!read.value()) return self->tickEnded(std::nullopt);
+        self->takeDatabase(std::move(*read.value()));
+      });
+}
+
+void StorageMirror::takeDatabase(DatabaseEntries database) {
+  if (stopped_) return tickEnded(std::nullopt);  // the window is going away
+  if (!applyEntries(database.entries, context_.store)) {
+    return tickEnded(std::string(kStoreRefused));
+  }
+  baseline_ = std::move(database.entries);
+  revision_ = std::move(database.revision);
+  if (context_.announce) {
+    context_.announce(
+        domain::Json{{"type", "sqlite-state-updated"}, {"updatedAt", context_.scheduler.now()}});
+  }
+  tickEnded(std::nullopt);
+}
+
+void StorageMirror::tickEnded(const std::optional<std::string>& error) {
+  busy_ = false;
+  if (error) context_.log.write("PLUMORA SQLite synchronization failed: " + *error);
+  if (stopped_) return;
+  if (stopping_) return finalFlushRan_ ? finishStop() : runFinalFlush();
+  if (flushWhenIdle_) {
+    flushWhenIdle_ = false;
+    tick();
+  }
+}
+
+// ---- hidden window and stop ----
+
+void StorageMirror::windowHidden() {
+  if (role_ != MirrorRole::Writer || stopping_) return;
+  if (busy_) {
+    flushWhenIdle_ = true;
+    return;
+  }
+  tick();
+}
+
+void StorageMirror::stop(std::function<void()> stopped) {
+  if (stopping_) return;
+  stopping_ = true;
+  onStopped_ = std::move(stopped);
+  context_.scheduler.cancel(timer_);
+  if (role_ == MirrorRole::Reader) return finishStop();
+  if (!busy_) runFinalFlush();
+}
+
+void StorageMirror::runFinalFlush() {
+  finalFlushRan_ = true;
+  busy_ = true;
+  writerStep();
+}
+
+void StorageMirror::finishStop() {
+  stopped_ = true;
+  if (auto stopped = std::move(onStopped_)) stopped();
+}
+
+}  // namespace plumora::persistence

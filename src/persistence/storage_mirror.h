@@ -1,0 +1,98 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "domain/json_codec.h"
+#include "persistence/entry_map.h"
+#include "persistence/mirror_sql.h"
+#include "persistence/sql_service.h"
+#include "persistence/storage_keys.h"
+#include "persistence/working_store.h"
+#include "platform/log.h"
+#include "platform/scheduler.h"
+
+namespace plumora::persistence {
+
+// `Writer` in the operator window: the database follows its working store.
+// `Reader` in the participant window: its working store follows the database.
+enum class MirrorRole { Writer, Reader };
+
+struct MirrorContext {
+  SqlService& sql;
+  WorkingStore& store;
+  platform::Scheduler& scheduler;
+  platform::Log& log;
+  // The reader tells its window's board to redraw with the message
+  // {"type": "sqlite-state-updated", "updatedAt": ms}; empty when the display
+  // channel is unavailable.
+  std::function<void(const domain::Json& message)> announce = nullptr;
+  std::string database = std::string(kDatabase);
+};
+
+// Keeps one window's working store and the database in step. Everything here runs
+// on the event loop; the database work runs on the SQL thread from copies of the
+// maps, so a tick never waits on the disk. A tick that meets a running one is
+// dropped. The store, the log and the scheduler must outlive the mirror until it
+// has stopped.
+class StorageMirror : public std::enable_shared_from_this<StorageMirror> {
+ public:
+  static constexpr std::int64_t kWriterPeriodMs = 250;
+  static constexpr std::int64_t kReaderPeriodMs = 500;
+
+  StorageMirror(MirrorRole role, MirrorContext context);
+  ~StorageMirror();
+  StorageMirror(const StorageMirror&) = delete;
+  StorageMirror& operator=(const StorageMirror&) = delete;
+
+  // Ends the ticks. A writer first runs one last flush, after the running one if
+  // there is one, so no change made before the stop is left behind; `stopped` runs
+  // once the mirror will touch nothing any more.
+  void stop(std::function<void()> stopped = {});
+  // The operator window became hidden: flush at once (as soon as a running flush
+  // has ended).
+  void windowHidden();
+
+  MirrorRole role() const { return role_; }
+  bool busy() const { return busy_; }
+  bool stopped() const { return stopped_; }
+
+ private:
+  friend void startStorageMirror(MirrorRole, MirrorContext, Answer<std::shared_ptr<StorageMirror>>);
+
+  void start(Answer<std::shared_ptr<StorageMirror>> started);
+  void choose(DatabaseEntries database, Answer<std::shared_ptr<StorageMirror>> started);
+  void copyStoreIntoDatabase(Answer<std::shared_ptr<StorageMirror>> started);
+  void startTicking();
+
+  void tick();
+  void writerStep();
+  void readerStep();
+  void takeDatabase(DatabaseEntries database);
+  void tickEnded(const std::optional<std::string>& error);
+  void runFinalFlush();
+  void finishStop();
+
+  const MirrorRole role_;
+  MirrorContext context_;
+  EntryMap baseline_;
+  std::string revision_;
+  platform::TimerId timer_ = 0;
+  bool busy_ = false;
+  bool flushWhenIdle_ = false;
+  bool stopping_ = false;
+  bool finalFlushRan_ = false;
+  bool stopped_ = false;
+  std::function<void()> onStopped_;
+};
+
+// Loads the database, settles who wins (a database holding rows wins over the
+// working store; otherwise a writer copies its store into the database), and
+// starts the ticks. Answers the running mirror, or the failure of any start step;
+// after a failure nothing has been started.
+void startStorageMirror(MirrorRole role, MirrorContext context,
+                        Answer<std::shared_ptr<StorageMirror>> started);
+
+}  // namespace plumora::persistence
