@@ -1,0 +1,369 @@
+#include "persistence/storage_mirror.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <future>
+
+#include "domain/json_codec.h"
+#include "persistence/memory_working_store.h"
+#include "persistence_harness.h"
+
+namespace plumora::persistence {
+namespace {
+
+using domain::Json;
+using testing::await;
+using testing::DatabaseProbe;
+using testing::TempDir;
+
+using Entries = std::map<std::string, std::string>;
+
+Entries contentOf(const MemoryWorkingStore& store) {
+  Entries entries;
+  for (const auto& [key, text] : store.entries()) entries[key] = text.str();
+  return entries;
+}
+
+Entries mirroredPart(const Entries& entries) {
+  Entries mirrored;
+  for (const auto& [key, text] : entries) {
+    if (key.starts_with("plumora-")) mirrored[key] = text;
+  }
+  return mirrored;
+}
+
+class StorageMirrorTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<StorageMirror> start(MirrorRole role, MemoryWorkingStore& store) {
+    auto started = await<std::shared_ptr<StorageMirror>>(
+        scheduler, [&](auto answer) { startStorageMirror(role, context(store), answer); });
+    EXPECT_TRUE(started.ok()) << started.error();
+    if (!started.ok()) return nullptr;
+    mirrors.push_back(started.value());
+    return started.value();
+  }
+
+  MirrorContext context(MemoryWorkingStore& store) {
+    return MirrorContext{sql, store, scheduler, log,
+                         [this](const Json& message) { announcements.push_back(message); }};
+  }
+
+  // Lets every running flush or reload finish (real time, on the SQL thread).
+  void settle() {
+    for (const auto& mirror : mirrors) {
+      while (mirror->busy()) ASSERT_TRUE(scheduler.waitForPosted());
+    }
+  }
+
+  // Moves virtual time on in steps of 10 ms, settling after each step.
+  void runFor(std::int64_t ms) {
+    for (std::int64_t passed = 0; passed < ms; passed += 10) {
+      scheduler.advance(std::min<std::int64_t>(10, ms - passed));
+      settle();
+    }
+  }
+
+  // Holds the SQL thread until the returned promise is set.
+  std::promise<void> blockSqlThread() {
+    std::promise<void> release;
+    sql.run<Done>(
+        std::string(kDatabase),
+        [gate = release.get_future().share()](Database&) {
+          gate.wait();
+          return Outcome<Done>(Done{});
+        },
+        [](Outcome<Done>) {});
+    return release;
+  }
+
+  Outcome<ExecuteResult> execute(const std::string& query) {
+    return await<ExecuteResult>(
+        scheduler, [&](auto answer) { sql.execute(std::string(kDatabase), query, {}, answer); });
+  }
+
+  // Rows changed by the program's connection since it was opened.
+  std::int64_t changesSoFar() {
+    auto rows = await<std::vector<SqlRow>>(scheduler, [&](auto answer) {
+      sql.select(std::string(kDatabase), "SELECT total_changes() AS n", {}, answer);
+    });
+    return rows.ok() ? std::get<std::int64_t>(rows.value().front().at("n")) : -1;
+  }
+
+  void fillDatabase(const Entries& rows) {
+    auto database = Database::open(temp.path() / "plumora.db", OpenMode::ReadWriteCreate);
+    ASSERT_TRUE(database.ok());
+    ASSERT_TRUE(applyMigrations(database.value(), plumoraMigrations()).ok());
+    for (const auto& [key, value] : rows) {
+      ASSERT_TRUE(
+          database.value()
+              .execute("INSERT INTO app_storage (key, value, updated_at) VALUES ($1, $2, 1)",
+                       {key, value})
+              .ok());
+    }
+    ASSERT_TRUE(database.value()
+                    .execute("INSERT INTO app_meta (key, value) VALUES ('storage_revision', '1')")
+                    .ok());
+  }
+
+  DatabaseProbe probe() { return DatabaseProbe(temp.path() / "plumora.db"); }
+
+  TempDir temp;
+  platform::ManualScheduler scheduler;
+  platform::MemoryLog log;
+  SqlService sql{scheduler, temp.path()};
+  MemoryWorkingStore operatorStore;
+  MemoryWorkingStore participantStore;
+  std::vector<Json> announcements;
+  std::vector<std::shared_ptr<StorageMirror>> mirrors;
+};
+
+TEST_F(StorageMirrorTest, AnEmptyDatabaseReceivesTheWholeStoreAtStart) {
+  operatorStore.set("plumora-players-v1", "[1]");
+  operatorStore.set("plumora-courts-v1", "{\"count\":2}");
+  operatorStore.set("theme", "dark");
+  const auto startedAt = scheduler.now();
+  ASSERT_TRUE(start(MirrorRole::Writer, operatorStore));
+
+  auto database = probe();
+  EXPECT_EQ(database.storage(), mirroredPart(contentOf(operatorStore)));
+  EXPECT_EQ(database.revision(), std::to_string(startedAt));
+  ASSERT_EQ(database.snapshotIds().size(), 1u);
+  EXPECT_EQ(domain::parseJson(database.newestSnapshotPayload()),
+            Json({{"plumora-players-v1", "[1]"}, {"plumora-courts-v1", "{\"count\":2}"}}));
+  const auto stamps = database.rows("SELECT DISTINCT updated_at FROM app_storage");
+  ASSERT_EQ(stamps.size(), 1u);
+  EXPECT_EQ(stamps.front().at("updated_at"), SqlValue(startedAt));
+}
+
+TEST_F(StorageMirrorTest, ADatabaseHoldingRowsWinsOverEitherWindowsStore) {
+  const Entries database = {{"plumora-players-v1", "[\"db\"]"}, {"plumora-courts-v1", "{}"}};
+  fillDatabase(database);
+  for (const auto role : {MirrorRole::Writer, MirrorRole::Reader}) {
+    SCOPED_TRACE(role == MirrorRole::Writer ? "writer" : "reader");
+    MemoryWorkingStore store;
+    store.set("plumora-players-v1", "[\"local\"]");
+    store.set("plumora-raffle-winners-v1", "[\"x\"]");
+    store.set("window-size", "800");
+    ASSERT_TRUE(start(role, store));
+    EXPECT_EQ(mirroredPart(contentOf(store)), database);
+    EXPECT_EQ(contentOf(store).at("window-size"), "800");
+    EXPECT_EQ(changesSoFar(), 0) << "the start wrote to the database";
+    EXPECT_EQ(probe().storage(), database);
+  }
+}
+
+// Nothing that leaves the mirrored texts as they were reaches the database.
+TEST_F(StorageMirrorTest, AnUnchangedStoreWritesNothingForAMinute) {
+  const std::vector<std::pair<std::string, std::function<void(MemoryWorkingStore&)>>> cases = {
+      {"untouched", [](MemoryWorkingStore&) {}},
+      {"same text written again",
+       [](MemoryWorkingStore& store) { store.set("plumora-players-v1", std::string("[1,2]")); }},
+      {"key without the prefix written",
+       [](MemoryWorkingStore& store) { store.set("zoom", "1.5"); }},
+  };
+  operatorStore.set("plumora-players-v1", "[1,2]");
+  ASSERT_TRUE(start(MirrorRole::Writer, operatorStore));
+  for (const auto& [name, change] : cases) {
+    SCOPED_TRACE(name);
+    const auto changesBefore = changesSoFar();
+    const auto revisionBefore = probe().revision();
+    const auto snapshotsBefore = probe().snapshotIds();
+    change(operatorStore);
+    runFor(60'000);
+    EXPECT_EQ(changesSoFar(), changesBefore);
+    EXPECT_EQ(probe().revision(), revisionBefore);
+    EXPECT_EQ(probe().snapshotIds(), snapshotsBefore);
+  }
+}
+
+TEST_F(StorageMirrorTest, ChangesAndRemovalsReachTheDatabaseOnTheNextWriterTick) {
+  operatorStore.set("plumora-players-v1", "[1]");
+  operatorStore.set("plumora-raffle-winners-v1", "[\"a\"]");
+  ASSERT_TRUE(start(MirrorRole::Writer, operatorStore));
+
+  operatorStore.set("plumora-players-v1", "[1,2]");
+  operatorStore.remove("plumora-raffle-winners-v1");
+  runFor(240);
+  EXPECT_EQ(probe().storage().at("plumora-players-v1"), "[1]") << "not before the tick";
+  runFor(10);
+  const auto flushedAt = scheduler.now();
+
+  auto database = probe();
+  EXPECT_EQ(database.storage(), (Entries{{"plumora-players-v1", "[1,2]"}}));
+  EXPECT_EQ(database.revision(), std::to_string(flushedAt));
+  EXPECT_EQ(database.snapshotIds().size(), 2u);
+  EXPECT_EQ(domain::parseJson(database.newestSnapshotPayload()),
+            Json({{"plumora-players-v1", "[1,2]"}}));
+}
+
+TEST_F(StorageMirrorTest, AReaderOnAnEmptyDatabaseWaitsForTheWritersFirstFlush) {
+  participantStore.set("plumora-courts-v1", "{\"old\":true}");
+  ASSERT_TRUE(start(MirrorRole::Reader, participantStore));
+  const auto changesAfterMigrations = changesSoFar();
+  runFor(2000);
+  EXPECT_EQ(contentOf(participantStore), (Entries{{"plumora-courts-v1", "{\"old\":true}"}}));
+  EXPECT_EQ(changesSoFar(), changesAfterMigrations);
+  EXPECT_TRUE(probe().storage().empty());
+  EXPECT_FALSE(probe().revision());
+  EXPECT_TRUE(announcements.empty());
+
+  operatorStore.set("plumora-players-v1", "[\"kim\"]");
+  ASSERT_TRUE(start(MirrorRole::Writer, operatorStore));
+  runFor(500);
+  EXPECT_EQ(contentOf(participantStore), (Entries{{"plumora-players-v1", "[\"kim\"]"}}));
+  ASSERT_EQ(announcements.size(), 1u);
+  EXPECT_EQ(announcements.front(),
+            Json({{"type", "sqlite-state-updated"}, {"updatedAt", 1'700'000'002'500}}));
+
+  runFor(5000);
+  EXPECT_EQ(announcements.size(), 1u) << "an unchanged revision reloads nothing";
+}
+
+TEST_F(StorageMirrorTest, AChangeInTheWriterReachesTheReaderWithin750Ms) {
+  ASSERT_TRUE(start(MirrorRole::Writer, operatorStore));
+  ASSERT_TRUE(start(MirrorRole::Reader, participantStore));
+  int change = 0;
+  // How far into the periods the change falls.
+  for (const std::int64_t offset : {0, 1, 120, 249, 250, 251, 480, 499, 740}) {
+    SCOPED_TRACE("change " + std::to_string(offset) + " ms into the periods");
+    runFor(1000 - scheduler.now() % 1000 + offset);
+    const std::string value = std::to_string(++change);
+    operatorStore.set("plumora-players-v1", value);
+    runFor(750);
+    const auto seen = participantStore.get("plumora-players-v1");
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->str(), value);
+  }
+}
+
+TEST_F(StorageMirrorTest, AFlushCutOffAtItsThirdRequestIsCompletedByTheNextTick) {
+  ASSERT_TRUE(start(MirrorRole::Writer, operatorStore));
+  ASSERT_TRUE(
+      execute("CREATE TRIGGER refuse_c BEFORE INSERT ON app_storage "
+              "WHEN NEW.key = 'plumora-c-v1' BEGIN SELECT RAISE(ABORT, 'disk is full'); END")
+          .ok());
+  for (const std::string key : {"plumora-a-v1", "plumora-b-v1", "plumora-c-v1"}) {
+    operatorStore.set(key, "[\"" + key + "\"]");
+  }
+  runFor(250);
+  EXPECT_EQ(log.lines(),
+            std::vector<std::string>{"PLUMORA SQLite synchronization failed: disk is full"});
+  EXPECT_EQ(probe().storage().size(), 2u);
+  EXPECT_FALSE(probe().revision());
+  EXPECT_TRUE(probe().snapshotIds().empty());
+
+  ASSERT_TRUE(execute("DROP TRIGGER refuse_c").ok());
+  runFor(250);
+  auto database = probe();
+  EXPECT_EQ(database.storage(), mirroredPart(contentOf(operatorStore)));
+  EXPECT_EQ(database.revision(), std::to_string(scheduler.now()));
+  EXPECT_EQ(
+      database.rows("SELECT key FROM app_storage WHERE updated_at = $1", {scheduler.now()}).size(),
+      3u);
+  EXPECT_EQ(database.snapshotIds().size(), 1u);
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(StorageMirrorTest, OnlyTheTwentyNewestSnapshotsAreKeptAndIdsKeepCounting) {
+  ASSERT_TRUE(start(MirrorRole::Writer, operatorStore));
+  for (int flush = 1; flush <= 25; ++flush) {
+    operatorStore.set("plumora-players-v1", std::to_string(flush));
+    runFor(250);
+  }
+  std::vector<std::int64_t> expected;
+  for (std::int64_t id = 6; id <= 25; ++id) expected.push_back(id);
+  EXPECT_EQ(probe().snapshotIds(), expected);
+
+  operatorStore.set("plumora-players-v1", "26");
+  runFor(250);
+  expected.erase(expected.begin());
+  expected.push_back(26);
+  EXPECT_EQ(probe().snapshotIds(), expected);
+  EXPECT_EQ(domain::parseJson(probe().newestSnapshotPayload()),
+            Json({{"plumora-players-v1", "26"}}));
+}
+
+TEST_F(StorageMirrorTest, ATickThatMeetsARunningFlushIsDropped) {
+  ASSERT_TRUE(start(MirrorRole::Writer, operatorStore));
+  operatorStore.set("plumora-players-v1", "1");
+  auto release = blockSqlThread();
+  scheduler.advance(250);  // this flush waits behind the blocked request
+  operatorStore.set("plumora-players-v1", "2");
+  scheduler.advance(250);  // meets the running flush
+  release.set_value();
+  settle();
+  EXPECT_EQ(probe().storage().at("plumora-players-v1"), "1");
+  EXPECT_EQ(probe().snapshotIds().size(), 1u);
+
+  runFor(250);
+  EXPECT_EQ(probe().storage().at("plumora-players-v1"), "2");
+  EXPECT_EQ(probe().snapshotIds().size(), 2u);
+}
+
+TEST_F(StorageMirrorTest, HidingTheWindowFlushesAtOnceAndAfterARunningFlush) {
+  ASSERT_TRUE(start(MirrorRole::Writer, operatorStore));
+  const auto now = scheduler.now();
+  auto release = blockSqlThread();
+  operatorStore.set("plumora-players-v1", "1");
+  mirrors.front()->windowHidden();
+  operatorStore.set("plumora-players-v1", "2");
+  mirrors.front()->windowHidden();  // waits for the running flush, then goes
+  release.set_value();
+  settle();
+  EXPECT_EQ(scheduler.now(), now) << "no time had to pass";
+  EXPECT_EQ(probe().storage().at("plumora-players-v1"), "2");
+  // Both flushes fell in the same millisecond; the second still moved the revision.
+  EXPECT_EQ(probe().snapshotIds().size(), 2u);
+  EXPECT_EQ(probe().revision(), std::to_string(now + 1));
+}
+
+TEST_F(StorageMirrorTest, StoppingTheWriterFlushesEveryChangeMadeBeforeTheStop) {
+  ASSERT_TRUE(start(MirrorRole::Writer, operatorStore));
+  auto& writer = *mirrors.front();
+  operatorStore.set("plumora-players-v1", "1");
+  auto release = blockSqlThread();
+  scheduler.advance(250);  // a flush of "1" is running when the stop comes
+  operatorStore.set("plumora-players-v1", "2");
+  bool stopped = false;
+  writer.stop([&stopped] { stopped = true; });
+  EXPECT_FALSE(stopped);
+  release.set_value();
+  settle();
+  EXPECT_TRUE(stopped);
+  EXPECT_TRUE(writer.stopped());
+  EXPECT_EQ(probe().storage().at("plumora-players-v1"), "2");
+
+  operatorStore.set("plumora-players-v1", "3");
+  writer.windowHidden();
+  runFor(1000);
+  EXPECT_EQ(probe().storage().at("plumora-players-v1"), "2");
+  EXPECT_EQ(scheduler.pendingTimers(), 0u);
+}
+
+TEST_F(StorageMirrorTest, StoppingTheReaderEndsItAtOnce) {
+  ASSERT_TRUE(start(MirrorRole::Writer, operatorStore));
+  auto reader = start(MirrorRole::Reader, participantStore);
+  ASSERT_TRUE(reader);
+  bool stopped = false;
+  reader->stop([&stopped] { stopped = true; });
+  EXPECT_TRUE(stopped);
+  operatorStore.set("plumora-players-v1", "1");
+  runFor(2000);
+  EXPECT_EQ(participantStore.count(), 0u);
+  EXPECT_TRUE(announcements.empty());
+}
+
+TEST_F(StorageMirrorTest, AStartThatCannotLoadTheDatabaseFailsAndLeavesNothingRunning) {
+  std::ofstream(temp.path() / "occupied") << "a file where the folder should be";
+  SqlService blocked(scheduler, temp.path() / "occupied");
+  const auto started = await<std::shared_ptr<StorageMirror>>(scheduler, [&](auto answer) {
+    startStorageMirror(MirrorRole::Writer, MirrorContext{blocked, operatorStore, scheduler, log},
+                       answer);
+  });
+  EXPECT_FALSE(started.ok());
+  EXPECT_EQ(scheduler.pendingTimers(), 0u);
+}
+
+}  // namespace
+}  // namespace plumora::persistence
