@@ -1,0 +1,141 @@
+#include "matching/search_tables.h"
+
+#include <algorithm>
+
+#include "matching/pair_keys.h"
+
+namespace plumora::matching::search {
+namespace {
+
+constexpr std::string_view kSeparator = "::";
+
+// Calls found(classes) for every way to read `key` as `parts` pool ids joined by
+// "::". Ids may themselves contain "::", so every split point is tried.
+template <typename Found>
+void forEachReading(std::string_view key, std::size_t parts, const IdClasses& ids,
+                    std::array<std::uint32_t, 4>& classes, std::size_t done, const Found& found) {
+  if (done + 1 == parts) {
+    const auto cls = ids.find(key);
+    if (cls < 0) return;
+    classes[done] = static_cast<std::uint32_t>(cls);
+    found(classes);
+    return;
+  }
+  for (std::size_t at = key.find(kSeparator); at != std::string_view::npos;
+       at = key.find(kSeparator, at + 1)) {
+    const auto cls = ids.find(key.substr(0, at));
+    if (cls < 0) continue;
+    classes[done] = static_cast<std::uint32_t>(cls);
+    forEachReading(key.substr(at + kSeparator.size()), parts, ids, classes, done + 1, found);
+  }
+}
+
+std::uint64_t pairWord(std::uint32_t a, std::uint32_t b) {
+  if (b < a) std::swap(a, b);
+  return std::uint64_t{a} << 32 | b;
+}
+
+void addPairCounts(const PairCountMap& counts, bool partners, const IdClasses& ids,
+                   std::unordered_map<std::uint64_t, PairValues>& into) {
+  for (const auto& [key, value] : counts) {
+    std::array<std::uint32_t, 4> classes{};
+    forEachReading(key, 2, ids, classes, 0, [&](const std::array<std::uint32_t, 4>& c) {
+      // Only the key the search itself would build for these two counts.
+      if (pairKey(ids.idOfClass(c[0]), ids.idOfClass(c[1])) != key) return;
+      PairValues& values = into[pairWord(c[0], c[1])];
+      (partners ? values.partner : values.opponent) = value;
+    });
+  }
+}
+
+}  // namespace
+
+IdClasses::IdClasses(const std::vector<MatchingPlayer>& players) {
+  entryClass_.reserve(players.size());
+  for (const auto& player : players) {
+    const auto [it, added] = classOfId_.emplace(player.id, static_cast<std::uint32_t>(ids_.size()));
+    if (added) ids_.push_back(&player.id);
+    entryClass_.push_back(it->second);
+  }
+}
+
+std::int64_t IdClasses::find(std::string_view id) const {
+  const auto found = classOfId_.find(id);
+  if (found == classOfId_.end()) return -1;
+  return found->second;
+}
+
+PairTable::PairTable(const MatchingRequest& request, const IdClasses& classes) {
+  std::unordered_map<std::uint64_t, PairValues> values;
+  addPairCounts(request.partnerCounts, true, classes, values);
+  addPairCounts(request.opponentCounts, false, classes, values);
+  table_ = decltype(table_)({values.begin(), values.end()});
+}
+
+PairValues PairTable::get(std::uint32_t a, std::uint32_t b) const {
+  const PairValues* found = table_.find(pairWord(a, b));
+  return found ? *found : PairValues{};
+}
+
+QuartetTable::QuartetTable(const QuartetCounts& counts, const IdClasses& classes) {
+  std::vector<std::pair<Quartet, int>> entries;
+  for (const auto& [key, count] : counts) {
+    std::array<std::uint32_t, 4> found{};
+    forEachReading(key, 4, classes, found, 0, [&](const std::array<std::uint32_t, 4>& c) {
+      const auto canonical = quartetKey({classes.idOfClass(c[0]), classes.idOfClass(c[1]),
+                                         classes.idOfClass(c[2]), classes.idOfClass(c[3])});
+      if (canonical != key) return;
+      Quartet sorted = c;
+      std::sort(sorted.begin(), sorted.end());
+      entries.emplace_back(sorted, count);
+    });
+  }
+  // A key can be read more than once when ids hold "::"; every reading gives the same four.
+  std::sort(entries.begin(), entries.end());
+  entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+  table_ = decltype(table_)(entries);
+}
+
+int QuartetTable::countOf(const Quartet& sorted) const {
+  const int* found = table_.find(sorted);
+  return found ? *found : 0;
+}
+
+PreviousGroups::PreviousGroups(const std::vector<std::vector<std::string>>& groups,
+                               const IdClasses& classes) {
+  std::vector<std::vector<std::uint32_t>> byClass(classes.classCount());
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (const auto& id : groups[g]) {
+      const auto cls = classes.find(id);
+      if (cls < 0) continue;
+      auto& list = byClass[static_cast<std::size_t>(cls)];
+      if (list.empty() || list.back() != g) list.push_back(static_cast<std::uint32_t>(g));
+    }
+  }
+  start_.reserve(byClass.size() + 1);
+  for (const auto& list : byClass) {
+    start_.push_back(static_cast<std::uint32_t>(groups_.size()));
+    groups_.insert(groups_.end(), list.begin(), list.end());
+  }
+  start_.push_back(static_cast<std::uint32_t>(groups_.size()));
+}
+
+bool PreviousGroups::overlaps(const Quartet& four) const {
+  if (groups_.empty()) return false;
+  const auto contains = [this](std::uint32_t cls, std::uint32_t group) {
+    return std::binary_search(groups_.begin() + start_[cls], groups_.begin() + start_[cls + 1],
+                              group);
+  };
+  // A group holding three of the four holds the first or the second of them.
+  for (std::size_t first = 0; first < 2; ++first) {
+    const std::uint32_t cls = four[first];
+    for (std::uint32_t at = start_[cls]; at < start_[cls + 1]; ++at) {
+      int shared = 0;
+      for (const std::uint32_t member : four) shared += contains(member, groups_[at]) ? 1 : 0;
+      if (shared >= 3) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace plumora::matching::search

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "matching/flat_table.h"
+#include "matching/matching_request.h"
+
+// The request's string-keyed counts and groups, translated once per search into
+// lookups by dense player numbers.
+namespace plumora::matching::search {
+
+// Each distinct id of the pool gets a number, its class; entries that share an id
+// share the class.
+class IdClasses {
+ public:
+  explicit IdClasses(const std::vector<MatchingPlayer>& players);
+
+  std::uint32_t classOfEntry(std::size_t entry) const { return entryClass_[entry]; }
+  std::size_t classCount() const { return ids_.size(); }
+  const std::string& idOfClass(std::uint32_t cls) const { return *ids_[cls]; }
+  // The class of an id, or -1 when no pool player has it.
+  std::int64_t find(std::string_view id) const;
+
+ private:
+  std::vector<const std::string*> ids_;
+  std::vector<std::uint32_t> entryClass_;
+  std::unordered_map<std::string_view, std::uint32_t> classOfId_;
+};
+
+struct PairValues {
+  double partner = 0;
+  double opponent = 0;
+};
+
+class PairTable {
+ public:
+  PairTable(const MatchingRequest& request, const IdClasses& classes);
+  PairValues get(std::uint32_t a, std::uint32_t b) const;
+
+ private:
+  struct Hash {
+    std::size_t operator()(std::uint64_t key) const { return mixBits(key); }
+  };
+  FlatTable<std::uint64_t, PairValues, Hash> table_;
+};
+
+// Four classes in ascending order.
+using Quartet = std::array<std::uint32_t, 4>;
+
+class QuartetTable {
+ public:
+  QuartetTable(const QuartetCounts& counts, const IdClasses& classes);
+  // The count of four distinct classes given in ascending order.
+  int countOf(const Quartet& sorted) const;
+
+ private:
+  struct Hash {
+    std::size_t operator()(const Quartet& q) const {
+      return mixBits((std::uint64_t{q[0]} << 32 | q[1]) ^
+                     mixBits(std::uint64_t{q[2]} << 32 | q[3]));
+    }
+  };
+  FlatTable<Quartet, int, Hash> table_;
+};
+
+// Which previous groups each class belongs to.
+class PreviousGroups {
+ public:
+  PreviousGroups(const std::vector<std::vector<std::string>>& groups, const IdClasses& classes);
+  // True when one previous group holds three or more of the four distinct classes.
+  bool overlaps(const Quartet& four) const;
+
+ private:
+  std::vector<std::uint32_t> start_;   // per class, into groups_; one extra at the end
+  std::vector<std::uint32_t> groups_;  // previous-group numbers, ascending per class
+};
+
+}  // namespace plumora::matching::search

@@ -1,0 +1,115 @@
+#include "matching/wait_forecast.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "matching/priority.h"
+#include "matching/standings.h"
+
+namespace plumora::matching {
+namespace {
+
+constexpr domain::Millis kMinute = 60000;
+// The largest whole number a page number holds exactly; unscheduled entries sit
+// just below it, after every estimated wait.
+constexpr std::int64_t kLastOrder = 9007199254740991;
+
+struct EarliestGame {
+  int court = 0;
+  std::size_t index = 0;
+  domain::Millis wait = 0;
+};
+
+const domain::CourtMatch* currentGameOf(int court, const std::vector<domain::CourtMatch>& current) {
+  const auto found = std::find_if(current.begin(), current.end(),
+                                  [court](const auto& game) { return game.courtNumber == court; });
+  return found == current.end() ? nullptr : &*found;
+}
+
+// How long until the court's current game leaves the court.
+domain::Millis courtBase(const domain::CourtMatch* game, domain::Millis typical,
+                         domain::Millis now) {
+  if (!game) return typical;
+  if (game->status == domain::MatchStatus::Waiting || game->endedAt) return 0;
+  if (game->startedAt) return std::max<domain::Millis>(0, typical - (now - *game->startedAt));
+  return typical;  // READY
+}
+
+std::optional<EarliestGame> earliestWaitingGame(const std::string& id,
+                                                const std::vector<domain::CourtMatch>& current,
+                                                const domain::CourtQueues& queues,
+                                                domain::Millis typical, domain::Millis now) {
+  std::optional<EarliestGame> earliest;
+  for (const auto& [court, queue] : queues) {
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+      if (!holdsPlayer(queue[q], id)) continue;
+      const domain::Millis wait = courtBase(currentGameOf(court, current), typical, now) +
+                                  static_cast<domain::Millis>(q) * typical;
+      if (!earliest || wait < earliest->wait) earliest = EarliestGame{court, q, wait};
+    }
+  }
+  return earliest;
+}
+
+WaitForecastEntry scheduledEntry(const domain::Participant& player, const EarliestGame& game) {
+  const domain::Millis minutes = std::max<domain::Millis>(0, (game.wait + kMinute - 1) / kMinute);
+  const std::string court = std::to_string(game.court) + "번 코트 · ";
+  WaitForecastEntry entry;
+  entry.player = player;
+  entry.scheduled = true;
+  entry.order = game.wait;
+  entry.label = game.index == 0 ? "다음 경기" : std::to_string(game.index + 1) + "번째 예정";
+  entry.detail =
+      minutes <= 1 ? court + "곧 시작" : court + "약 " + std::to_string(minutes) + "분 후";
+  return entry;
+}
+
+bool inPlayingGame(const std::string& id, const std::vector<domain::CourtMatch>& current) {
+  return std::any_of(current.begin(), current.end(), [&](const auto& game) {
+    return game.status == domain::MatchStatus::Playing && holdsPlayer(game, id);
+  });
+}
+
+}  // namespace
+
+std::vector<WaitForecastEntry> waitForecast(const std::vector<domain::Participant>& roster,
+                                            const HistoryIndex& history,
+                                            const std::vector<domain::CourtMatch>& current,
+                                            const domain::CourtQueues& queues, domain::Millis now) {
+  const domain::Millis typical = history.typicalGameMs();
+  std::vector<WaitForecastEntry> entries;
+  std::vector<std::pair<double, WaitForecastEntry>> unscheduled;
+  for (const auto& player : roster) {
+    if (player.status != domain::ParticipantStatus::Available) continue;
+    if (inPlayingGame(player.id, current)) continue;
+    if (const auto game = earliestWaitingGame(player.id, current, queues, typical, now)) {
+      entries.push_back(scheduledEntry(player, *game));
+      continue;
+    }
+    const HistoryStats stats = history.statsOf(player.id, &player, now);
+    FairnessStats fairness;
+    fairness.completedGames = stats.games;
+    fairness.consecutiveGames = stats.consecutive;
+    fairness.consecutiveRests = stats.consecutiveRests;
+    fairness.waitMinutes = static_cast<double>(stats.waitMinutes);
+    WaitForecastEntry entry;
+    entry.player = player;
+    entry.detail =
+        "현재 " + std::to_string(stats.waitMinutes) + "분 대기 · 다음 자동 매칭 우선 고려";
+    unscheduled.emplace_back(priorityScore(fairness), std::move(entry));
+  }
+  std::stable_sort(unscheduled.begin(), unscheduled.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  const auto count = static_cast<std::int64_t>(unscheduled.size());
+  for (std::int64_t i = 0; i < count; ++i) {
+    WaitForecastEntry& entry = unscheduled[static_cast<std::size_t>(i)].second;
+    entry.label = "편성 대기 " + std::to_string(i + 1) + "순위";
+    entry.order = kLastOrder - count + i;
+    entries.push_back(std::move(entry));
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto& a, const auto& b) { return a.order < b.order; });
+  return entries;
+}
+
+}  // namespace plumora::matching
