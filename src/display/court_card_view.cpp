@@ -1,0 +1,92 @@
+#include "display/court_card_view.h"
+
+#include <string>
+
+#include "display/player_view.h"
+#include "domain/game_rules.h"
+#include "domain/time_format.h"
+
+namespace plumora::display {
+
+using domain::CourtMatch;
+using domain::Json;
+
+namespace {
+
+const std::vector<CourtMatch> kNoQueue;
+
+bool holdsGame(const CourtMatch* current) {
+  return current && current->status == domain::MatchStatus::Playing;
+}
+
+bool hasEnded(const CourtMatch* current) { return holdsGame(current) && current->endedAt; }
+
+std::string typeWord(const CourtMatch* current, const CourtMatch* next) {
+  if (current && current->gameType) return std::string(domain::gameTypeLabel(current->gameType));
+  if (next && next->gameType) return std::string(domain::gameTypeLabel(next->gameType));
+  return "복식 준비";
+}
+
+std::string elapsedText(const CourtMatch* current, domain::Millis now) {
+  if (!holdsGame(current) || !current->startedAt) return "--:--";
+  return domain::formatElapsed(domain::elapsedOf(*current, now));
+}
+
+Json currentSection(const CourtMatch* current) {
+  if (!holdsGame(current)) return {{"holdsGame", false}};
+  return {{"holdsGame", true},
+          {"typeLabel", domain::gameTypeLabel(current->gameType)},
+          {"matchup", presentMatchup(*current)}};
+}
+
+Json nextSection(const CourtMatch* next) {
+  if (!next) return {{"hasGame", false}};
+  Json section = {{"hasGame", true}, {"matchup", presentMatchup(*next)}};
+  if (next->gameType) section["typeLabel"] = domain::gameTypeLabel(next->gameType);
+  return section;
+}
+
+Json laterSection(const std::vector<CourtMatch>& queue) {
+  Json rows = Json::array();
+  for (std::size_t i = 1; i < queue.size(); ++i) {
+    Json players = Json::array();
+    for (const auto& player : domain::playersOf(queue[i])) players.push_back(presentPlayer(player));
+    rows.push_back({{"order", i + 1},
+                    {"typeLabel", domain::gameTypeLabel(queue[i].gameType)},
+                    {"players", players}});
+  }
+  const std::size_t count = queue.empty() ? 0 : queue.size() - 1;
+  return {{"count", count}, {"rows", rows}, {"empty", count == 0}};
+}
+
+}  // namespace
+
+bool courtIsPlaying(const CourtMatch* current) {
+  return holdsGame(current) && current->startedAt && !current->endedAt;
+}
+
+Json presentCourtCard(const CourtCardInput& input, domain::Millis now) {
+  const auto& queue = input.queue ? *input.queue : kNoQueue;
+  const CourtMatch* next = queue.empty() ? nullptr : &queue.front();
+  const bool playing = courtIsPlaying(input.current);
+  const bool ended = hasEnded(input.current);
+  const std::string number = std::to_string(input.courtNumber);
+  return {
+      {"courtNumber", input.courtNumber},
+      {"ariaLabel", number + "번 코트 카드 강조하기"},
+      {"look", playing ? "playing"
+               : ended ? "ended"
+                       : "ready"},
+      {"highlighted", input.highlighted},
+      {"typeWord", typeWord(input.current, next)},
+      {"status", playing ? "경기 중"
+                 : ended ? "종료"
+                         : "준비"},
+      {"elapsed", elapsedText(input.current, now)},
+      {"current", currentSection(input.current)},
+      {"next", nextSection(next)},
+      {"later", laterSection(queue)},
+  };
+}
+
+}  // namespace plumora::display

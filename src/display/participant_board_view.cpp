@@ -1,0 +1,89 @@
+#include "display/participant_board_view.h"
+
+#include <algorithm>
+
+#include "display/board_layout.h"
+#include "display/clock_text.h"
+#include "display/court_card_view.h"
+
+namespace plumora::display {
+
+using domain::CourtMatch;
+using domain::Json;
+
+namespace {
+
+const CourtMatch* currentGameOf(const DisplayState& state, int court) {
+  const auto found =
+      std::find_if(state.matches.begin(), state.matches.end(),
+                   [court](const CourtMatch& game) { return game.courtNumber == court; });
+  return found == state.matches.end() ? nullptr : &*found;
+}
+
+const std::vector<CourtMatch>* queueOf(const DisplayState& state, int court) {
+  const auto found = state.queues.find(court);
+  return found == state.queues.end() ? nullptr : &found->second;
+}
+
+Json topBar(const BoardStatus& status, domain::Millis now) {
+  return {{"clock", formatClockSeconds(now)},
+          {"fullscreen", status.fullscreen},
+          {"fullscreenLabel", status.fullscreen ? "전체화면 종료" : "전체화면"}};
+}
+
+Json hero(const DisplayState& state) {
+  if (state.courtNumbers.empty()) return {{"hasCourts", false}};
+  std::size_t playing = 0;
+  std::size_t waiting = 0;
+  for (const int court : state.courtNumbers) {
+    if (courtIsPlaying(currentGameOf(state, court))) ++playing;
+    if (const auto* queue = queueOf(state, court)) waiting += queue->size();
+  }
+  return {{"hasCourts", true},
+          {"playing", playing},
+          {"ready", state.courtNumbers.size() - playing},
+          {"waiting", waiting}};
+}
+
+Json noCourts(const BoardStatus& status) {
+  return {{"refreshing", status.refreshing},
+          {"refreshLabel", status.refreshing ? "코트 상태 확인 중..." : "코트 상태 다시 확인"}};
+}
+
+Json courtGrid(const DisplayState& state, const BoardStatus& status, domain::Millis now) {
+  const BoardLayout layout = boardLayout(state.courtNumbers.size());
+  Json cards = Json::array();
+  for (const int court : state.courtNumbers) {
+    cards.push_back(presentCourtCard({court, currentGameOf(state, court), queueOf(state, court),
+                                      status.highlightedCourt == court},
+                                     now));
+  }
+  return {{"columns", layout.columns}, {"density", densityName(layout.density)}, {"courts", cards}};
+}
+
+Json mainArea(const DisplayState& state, const BoardStatus& status, domain::Millis now) {
+  if (state.courtNumbers.empty()) return {{"noCourts", noCourts(status)}};
+  return {{"grid", courtGrid(state, status, now)}};
+}
+
+Json shuttleGuide(const DisplayState& state) {
+  if (state.courtNumbers.empty()) return {{"shown", false}};
+  const bool personal = state.shuttleMode == domain::ShuttleMode::Personal;
+  return {{"shown", true},
+          {"mode", personal ? "personal" : "collect"},
+          {"message", personal ? "오늘은 개인 셔틀콕을 꼭 들고 코트에 들어가요!"
+                               : "오늘은 모아둔 셔틀콕을 챙겨 코트에 들어가요!"}};
+}
+
+}  // namespace
+
+Json presentParticipantBoard(const DisplayState& state, const BoardStatus& status,
+                             domain::Millis now) {
+  return {{"top", topBar(status, now)},
+          {"hero", hero(state)},
+          {"main", mainArea(state, status, now)},
+          {"guide", shuttleGuide(state)},
+          {"foot", {{"lastReflected", formatClockSeconds(status.lastReflected)}}}};
+}
+
+}  // namespace plumora::display

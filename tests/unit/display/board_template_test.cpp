@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "board_fixture.h"
+#include "display/participant_board_view.h"
+#include "render/template_set.h"
+
+namespace plumora::display {
+namespace {
+
+using domain::Json;
+using testing::kNow;
+
+constexpr const char* kHostileName = "<img src=x onerror=alert(1)>";
+
+std::string renderRegion(const char* name, const Json& view) {
+  return render::builtInTemplates().render(name, view);
+}
+
+TEST(BoardTemplates, NamesFromStorageReachThePageAsText) {
+  auto state = testing::courts({1, 2});
+  domain::CourtMatch game = testing::readyGame(1);
+  game.teamA[0].name = kHostileName;
+  game.teamB[1].name = "\"quoted\" & 'single'";
+  state.matches = {game};
+  domain::CourtMatch later = game;
+  later.status = domain::MatchStatus::Waiting;
+  state.queues[2] = {later, later};
+
+  const std::string html =
+      renderRegion("participant_main", presentParticipantBoard(state, {}, kNow)["main"]);
+  EXPECT_EQ(html.find("<img src=x"), std::string::npos);
+  EXPECT_NE(html.find("&lt;img src=x onerror=alert(1)&gt;"), std::string::npos);
+  // In attributes (tooltips) too.
+  EXPECT_NE(html.find("title=\"&lt;img src=x onerror=alert(1)&gt; · 남 · C조\""),
+            std::string::npos);
+  EXPECT_NE(html.find("&quot;quoted&quot; &amp; &apos;single&apos;"), std::string::npos);
+  EXPECT_EQ(html.find("\"quoted\""), std::string::npos);
+}
+
+TEST(BoardTemplates, GuardMessageIsText) {
+  const std::string html = renderRegion("root_guard", {{"message", kHostileName}});
+  EXPECT_EQ(html.find("<img"), std::string::npos);
+  EXPECT_NE(html.find("<code>&lt;img src=x onerror=alert(1)&gt;</code>"), std::string::npos);
+}
+
+TEST(BoardTemplates, EveryRegionRendersForBothStates) {
+  auto full = testing::courts({1, 2, 3, 4});
+  full.matches = {testing::playingGame(1, kNow - 5'000)};
+  full.queues[1] = {testing::waitingGame(1, domain::GameType::Mixed),
+                    testing::waitingGame(1, domain::GameType::Mens)};
+  for (const auto& state : {DisplayState{}, full}) {
+    const Json view = presentParticipantBoard(state, {}, kNow);
+    for (const char* region : {"top", "hero", "main", "guide", "foot"}) {
+      EXPECT_NO_THROW(renderRegion(("participant_" + std::string(region)).c_str(), view[region]))
+          << region;
+    }
+  }
+  const std::string grid =
+      renderRegion("participant_main", presentParticipantBoard(full, {}, kNow)["main"]);
+  EXPECT_NE(grid.find("court-grid-cols-2"), std::string::npos);
+  EXPECT_NE(grid.find("aria-label=\"1번 코트 카드 강조하기\""), std::string::npos);
+  EXPECT_NE(grid.find("00:05"), std::string::npos);
+  EXPECT_NE(grid.find("<span class=\"later-order\">2</span>"), std::string::npos);
+  EXPECT_THROW(renderRegion("no_such_region", Json::object()), render::RenderError);
+}
+
+}  // namespace
+}  // namespace plumora::display
