@@ -16,7 +16,8 @@ int runInspect(const std::vector<std::string>& args, Streams streams) {
     streams.err << "plumora-cli inspect: " << report.error() << "\n";
     return 1;
   }
-  streams.out << report.value().dump(-1, ' ', false, domain::Json::error_handler_t::replace)
+  streams.out << report.value().dump(-1, ' ', false,
+                                     nlohmann::ordered_json::error_handler_t::replace)
               << "\n";
   return 0;
 }

@@ -8,7 +8,7 @@
 
 namespace plumora::persistence {
 
-using domain::Json;
+using Json = nlohmann::ordered_json;
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
-#include "domain/json_codec.h"
 #include "persistence/outcome.h"
 
 namespace plumora::persistence {
@@ -10,7 +10,8 @@ namespace plumora::persistence {
 // What a database file holds, for a person looking at it: the applied migration
 // versions, every app_storage key with its value's length in bytes and updated_at,
 // the storage_revision (null when never flushed) and the snapshot ids, newest
-// first. Opens the file read-only; tables that do not exist read as empty.
-Outcome<domain::Json> inspectDatabase(const std::filesystem::path& file);
+// first, in that order. Opens the file read-only; tables that do not exist read as
+// empty.
+Outcome<nlohmann::ordered_json> inspectDatabase(const std::filesystem::path& file);
 
 }  // namespace plumora::persistence

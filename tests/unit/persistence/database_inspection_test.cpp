@@ -12,7 +12,7 @@
 namespace plumora::persistence {
 namespace {
 
-using domain::Json;
+using Json = nlohmann::ordered_json;
 using testing::TempDir;
 
 std::string bytesOf(const std::filesystem::path& file) {
@@ -40,8 +40,8 @@ TEST(DatabaseInspection, ReportsMigrationsRowsRevisionAndSnapshotsNewestFirst) {
   const auto report = inspectDatabase(file);
   ASSERT_TRUE(report.ok()) << report.error();
   EXPECT_EQ(report.value(), Json::parse(R"({"migrations": [1, 2],
-                            "storage": [{"key": "plumora-players-v1", "valueLength": 13,
-                                         "updatedAt": 2000}],
+                            "storage": [{"key": "plumora-players-v1", "updatedAt": 2000,
+                                         "valueLength": 13}],
                             "storageRevision": "2000",
                             "snapshots": [2, 1]})"));
   EXPECT_EQ(bytesOf(file), before);
