@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "render/template_set.h"
+#include "window_fixture.h"
+
+namespace plumora::app {
+namespace {
+
+using testing::WindowHarness;
+
+constexpr const char* kPage = "plumora://app/index.html?mode=offline";
+
+TEST(OperatorWindow, ShowsThePlacementStripAndTheLoadingScreen) {
+  WindowHarness window("main");
+  window.runtime().pageReady(kPage);
+  window.awaitStorage();
+  EXPECT_EQ(window.lastRegionIds(),
+            (std::vector<std::string>{"root", "operator-strip", "operator-main"}));
+  const std::string strip = window.region("operator-strip");
+  EXPECT_TRUE(WindowHarness::has(strip, "desktop-display-status desktop-display-status-checking"));
+  EXPECT_TRUE(WindowHarness::has(strip, ">○<"));
+  EXPECT_TRUE(WindowHarness::has(strip, "외장 모니터를 확인하고 있습니다."));
+  EXPECT_TRUE(
+      WindowHarness::has(window.region("operator-main"), "오늘의 PLUMORA을 준비하고 있어요."));
+  EXPECT_TRUE(WindowHarness::has(window.region("root"), "data-nav-capture"));
+}
+
+TEST(OperatorWindow, NavigationSwitchesScreensAndOpensTheParticipantWindow) {
+  WindowHarness window("main");
+  window.runtime().pageReady(kPage);
+  window.awaitStorage();
+  const std::vector<std::pair<const char*, OperatorScreen>> paths = {
+      {"/statistics", OperatorScreen::Statistics},
+      {"/", OperatorScreen::Operations},
+      {"/simulation", OperatorScreen::Simulation},
+  };
+  for (const auto& [path, screen] : paths) {
+    window.runtime().intent("navigate", {{"path", path}});
+    EXPECT_EQ(window.runtime().operatorScreen(), screen) << path;
+  }
+
+  window.runtime().intent("navigate", {{"path", "/display"}});
+  EXPECT_EQ(window.windows.calls,
+            (std::vector<std::string>{"show participant", "focus participant"}));
+
+  window.windows.calls.clear();
+  window.windows.open = {"main"};  // the participant window was closed
+  window.runtime().intent("navigate", {{"path", "/display"}});
+  EXPECT_TRUE(window.windows.calls.empty());
+}
+
+TEST(WindowRoot, AnUnopenableDatabaseGivesTheFallbackBannerInBothRoles) {
+  for (const char* label : {"main", "participant"}) {
+    WindowHarness window(label);
+    // A folder where the database file should be.
+    std::filesystem::create_directory(window.folder.path() / "plumora.db");
+    window.runtime().pageReady(kPage);
+    window.awaitStorage();
+    EXPECT_EQ(window.runtime().storageState(), StorageState::Fallback) << label;
+    EXPECT_TRUE(WindowHarness::has(window.region("root"), "desktop-storage-warning")) << label;
+    EXPECT_TRUE(
+        WindowHarness::has(window.region("root"),
+                           "SQLite를 열지 못해 현재 실행에서는 기기 기본 저장소를 사용합니다."));
+    ASSERT_FALSE(window.log.lines().empty());
+    EXPECT_TRUE(window.log.lines()[0].starts_with("PLUMORA SQLite initialization failed")) << label;
+  }
+}
+
+TEST(WindowRoot, ARenderFailureShowsTheGuardScreenUntilTheReload) {
+  // A board template that does not parse.
+  const embedded::File files[] = {
+      {"root_loading", "", "loading"},
+      {"root_participant", "", "{{> storage_banner}}<div></div>"},
+      {"storage_banner", "", ""},
+      {"root_guard", "", "<code>{{message}}</code>"},
+      {"participant_top", "", "{{#broken}}"},
+  };
+  const render::TemplateSet templates(files);
+  WindowHarness window("participant", templates);
+  window.runtime().pageReady(kPage);
+  window.awaitStorage();
+  EXPECT_TRUE(WindowHarness::has(window.region("root"), "<code>template participant_top"));
+  ASSERT_FALSE(window.log.lines().empty());
+  EXPECT_TRUE(
+      window.log.lines().back().starts_with("PLUMORA render failed: template participant_top"));
+
+  const std::size_t shown = window.messages.size();
+  window.scheduler.advance(5000);
+  window.runtime().intent("refresh-courts", {});
+  EXPECT_EQ(window.messages.size(), shown);
+}
+
+TEST(RegionSender, SendsChangedRegionsAndTheChildrenOfAChangedParent) {
+  RegionSender sender;
+  const std::vector<Region> first = {{"root", "", "frame"}, {"a", "root", "1"}, {"b", "root", "2"}};
+  EXPECT_EQ(sender.changes(first)->at("regions").size(), 3u);
+  EXPECT_FALSE(sender.changes(first));
+
+  auto changed = sender.changes({{"root", "", "frame"}, {"a", "root", "1"}, {"b", "root", "3"}});
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(changed->at("regions"), (domain::Json{{{"id", "b"}, {"html", "3"}}}));
+
+  changed = sender.changes({{"root", "", "frame 2"}, {"a", "root", "1"}, {"b", "root", "3"}});
+  EXPECT_EQ(changed->at("regions").size(), 3u);
+
+  sender.forget();
+  EXPECT_EQ(sender.changes(first)->at("regions").size(), 3u);
+}
+
+}  // namespace
+}  // namespace plumora::app

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/window_runtime.h"
+#include "persistence/memory_working_store.h"
+#include "persistence/sql_service.h"
+#include "platform/log.h"
+#include "platform/manual_scheduler.h"
+#include "unit/persistence/persistence_harness.h"
+
+namespace plumora::app::testing {
+
+// Window operations of a desktop that records what was asked of it.
+class FakeWindowOps final : public platform::WindowOps {
+ public:
+  std::vector<std::string> open = {"main", "participant"};
+  std::vector<std::string> calls;
+  bool fullscreen = false;
+  bool refuse = false;
+
+  std::vector<std::string> listWindows() override { return open; }
+  bool show(std::string_view label) override { return record("show " + std::string(label)); }
+  bool focus(std::string_view label) override { return record("focus " + std::string(label)); }
+  std::optional<bool> isFullscreen(std::string_view) override {
+    if (refuse) return std::nullopt;
+    return fullscreen;
+  }
+  bool setFullscreen(std::string_view label, bool on) override {
+    if (refuse) return false;
+    fullscreen = on;
+    return record("fullscreen " + std::string(label) + (on ? " on" : " off"));
+  }
+  bool setPosition(std::string_view, int, int) override { return true; }
+  bool setSize(std::string_view, int, int) override { return true; }
+  std::vector<platform::Monitor> availableMonitors() override { return {}; }
+  std::optional<platform::Monitor> currentMonitor(std::string_view) override { return {}; }
+
+ private:
+  bool record(std::string call) {
+    calls.push_back(std::move(call));
+    return true;
+  }
+};
+
+class NoDialogs final : public platform::Dialogs {
+ public:
+  bool confirm(std::string_view) override { return false; }
+  void alert(std::string_view) override {}
+};
+
+// One window's runtime over a database folder of its own, with the page's messages
+// collected region by region.
+class WindowHarness {
+ public:
+  explicit WindowHarness(std::string label,
+                         const render::TemplateSet& templates = render::builtInTemplates())
+      : sql_(std::make_unique<persistence::SqlService>(scheduler, folder.path())),
+        runtime_(std::make_unique<WindowRuntime>(WindowServices{
+            std::move(label), sql_.get(), store, scheduler, log, hub, windows, dialogs, templates,
+            [this](const domain::Json& message) { messages.push_back(message); }})) {}
+
+  ~WindowHarness() {
+    runtime_.reset();
+    sql_.reset();
+  }
+
+  WindowRuntime& runtime() { return *runtime_; }
+
+  // Runs posted answers of the SQL thread until the storage gate has decided.
+  void awaitStorage() {
+    while (runtime_->storageState() == StorageState::Loading) {
+      ASSERT_TRUE(scheduler.waitForPosted(10'000)) << "the storage gate never decided";
+    }
+  }
+
+  // Ids of the regions of the last message.
+  std::vector<std::string> lastRegionIds() const {
+    std::vector<std::string> ids;
+    if (messages.empty()) return ids;
+    for (const auto& region : messages.back()["regions"]) ids.push_back(region["id"]);
+    return ids;
+  }
+
+  // What the page holds of a region after every message so far.
+  std::string region(const std::string& id) const {
+    std::string html;
+    for (const auto& message : messages) {
+      for (const auto& region : message["regions"]) {
+        if (region["id"] == id) html = region["html"];
+      }
+    }
+    return html;
+  }
+
+  static bool has(const std::string& html, const std::string& part) {
+    return html.find(part) != std::string::npos;
+  }
+
+  persistence::testing::TempDir folder;
+  platform::ManualScheduler scheduler;
+  platform::MemoryLog log;
+  persistence::MemoryWorkingStore store;
+  persistence::BroadcastHub hub{scheduler};
+  FakeWindowOps windows;
+  NoDialogs dialogs;
+  std::vector<domain::Json> messages;
+
+ private:
+  std::unique_ptr<persistence::SqlService> sql_;
+  std::unique_ptr<WindowRuntime> runtime_;
+};
+
+}  // namespace plumora::app::testing
