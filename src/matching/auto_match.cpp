@@ -100,29 +100,22 @@ class Search {
     const auto menNeeded = static_cast<std::size_t>(2 * pattern.mixed + 4 * pattern.mens);
     const auto womenNeeded = static_cast<std::size_t>(2 * pattern.mixed + 4 * pattern.womens);
     if (!men_.orderFront(menNeeded) || !women_.orderFront(womenNeeded)) return false;
+    // Groups take players from the front of each ordered side, in type order.
     std::size_t man = 0;
     std::size_t woman = 0;
     for (std::size_t g = 0; g < count_; ++g) {
       Group& group = groups_[g];
       group.type = types[g];
-      auto& e = group.entries;
+      std::size_t filled = 0;
+      const auto take = [&](const search::SearchSide& side, std::size_t& next, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) group.entries[filled++] = side.entryAt(next++);
+      };
       switch (group.type) {
-        case GameType::Mens:
-          e = {men_.entryAt(man), men_.entryAt(man + 1), men_.entryAt(man + 2),
-               men_.entryAt(man + 3)};
-          man += 4;
-          break;
-        case GameType::Womens:
-          e = {women_.entryAt(woman), women_.entryAt(woman + 1), women_.entryAt(woman + 2),
-               women_.entryAt(woman + 3)};
-          woman += 4;
-          break;
-        default:
-          e = {men_.entryAt(man), men_.entryAt(man + 1), women_.entryAt(woman),
-               women_.entryAt(woman + 1)};
-          man += 2;
-          woman += 2;
-          break;
+        case GameType::Mens: take(men_, man, 4); break;
+        case GameType::Womens: take(women_, woman, 4); break;
+        default:  // mixed: two men, then two women
+          take(men_, man, 2);
+          take(women_, woman, 2);
       }
       if (!keepsHardRules(group, tolerance)) return false;
     }

@@ -8,12 +8,6 @@
 namespace plumora::matching {
 namespace {
 
-int weightSum(const std::vector<domain::PlayerRef>& team) {
-  int sum = 0;
-  for (const auto& p : team) sum += domain::gradeWeight(p.grade);
-  return sum;
-}
-
 std::array<int, 4> weightsOf(const std::vector<domain::PlayerRef>& four) {
   std::array<int, 4> weights{};
   for (std::size_t i = 0; i < 4; ++i) weights[i] = domain::gradeWeight(four[i].grade);
@@ -33,6 +27,12 @@ std::optional<std::vector<domain::PlayerRef>> menThenWomen(
 
 }  // namespace
 
+int gradeWeightSum(const std::vector<domain::PlayerRef>& team) {
+  int sum = 0;
+  for (const auto& p : team) sum += domain::gradeWeight(p.grade);
+  return sum;
+}
+
 double groupCost(const std::vector<domain::PlayerRef>& players) {
   if (players.size() != 4) return formulas::kMalformedGroupCost;
   return formulas::groupCostOfWeights(weightsOf(players));
@@ -41,7 +41,7 @@ double groupCost(const std::vector<domain::PlayerRef>& players) {
 double teamCost(const std::vector<domain::PlayerRef>& teamA,
                 const std::vector<domain::PlayerRef>& teamB, const PairCountMap& partners,
                 const PairCountMap& opponents) {
-  const int gap = std::abs(weightSum(teamA) - weightSum(teamB));
+  const int gap = std::abs(gradeWeightSum(teamA) - gradeWeightSum(teamB));
   double partnerSum = 0;
   for (const auto* team : {&teamA, &teamB}) {
     if (team->size() == 2) partnerSum += countOf(partners, pairKey((*team)[0].id, (*team)[1].id));

@@ -14,6 +14,9 @@ struct Teams {
   bool operator==(const Teams&) const = default;
 };
 
+// The summed grade weights of a team.
+int gradeWeightSum(const std::vector<domain::PlayerRef>& team);
+
 // Cost of the grade mix of one game: two pairs of grades or one grade are best,
 // then three of a kind, then one pair; four different grades cost 8000 and more.
 // Anything but four players costs 100000.

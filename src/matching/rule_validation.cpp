@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "domain/game_rules.h"
+#include "matching/game_cost.h"
 #include "matching/pair_keys.h"
 
 namespace plumora::matching {
@@ -31,12 +32,6 @@ bool genderMakeUpHolds(const domain::CourtMatch& game) {
   }
 }
 
-int weightSum(const std::vector<domain::PlayerRef>& team) {
-  int sum = 0;
-  for (const auto& p : team) sum += domain::gradeWeight(p.grade);
-  return sum;
-}
-
 // Two grades two players each, two weights or more apart, not split evenly.
 bool unevenTwoPlusTwo(const domain::CourtMatch& game) {
   std::map<int, int> byWeight;
@@ -45,7 +40,7 @@ bool unevenTwoPlusTwo(const domain::CourtMatch& game) {
   const auto low = byWeight.begin();
   const auto high = std::next(low);
   if (low->second != 2 || high->second != 2 || high->first - low->first < 2) return false;
-  return weightSum(game.teamA) != weightSum(game.teamB);
+  return gradeWeightSum(game.teamA) != gradeWeightSum(game.teamB);
 }
 
 bool thirdMeeting(const domain::CourtMatch& game, const QuartetCounts& before) {

@@ -55,15 +55,17 @@ std::vector<ParticipantStanding> buildStandings(const std::vector<domain::Partic
   return standings;
 }
 
-double standingScore(const ParticipantStanding& s) {
-  FairnessStats stats;
-  stats.completedGames = s.completed;
-  stats.scheduledGames = s.queued;
-  stats.consecutiveGames = s.stats.consecutive;
-  stats.consecutiveRests = s.stats.consecutiveRests;
-  stats.waitMinutes = static_cast<double>(s.stats.waitMinutes);
-  return priorityScore(stats);
+double historyPriority(const HistoryStats& stats, int scheduled) {
+  FairnessStats fairness;
+  fairness.completedGames = stats.games;
+  fairness.scheduledGames = scheduled;
+  fairness.consecutiveGames = stats.consecutive;
+  fairness.consecutiveRests = stats.consecutiveRests;
+  fairness.waitMinutes = static_cast<double>(stats.waitMinutes);
+  return priorityScore(fairness);
 }
+
+double standingScore(const ParticipantStanding& s) { return historyPriority(s.stats, s.queued); }
 
 std::vector<ParticipantStanding> firstCareOrder(std::vector<ParticipantStanding> standings) {
   std::vector<double> scores;

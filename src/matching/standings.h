@@ -25,6 +25,10 @@ std::vector<ParticipantStanding> buildStandings(const std::vector<domain::Partic
                                                 const domain::CourtQueues& queues,
                                                 domain::Millis now);
 
+// The priority score of a participant's history counters with `scheduled` planned
+// games.
+double historyPriority(const HistoryStats& stats, int scheduled);
+
 // The priority score of a standing: queued games count as scheduled.
 double standingScore(const ParticipantStanding& standing);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "matching/priority.h"
 #include "matching/standings.h"
 
 namespace plumora::matching {
@@ -87,16 +86,11 @@ std::vector<WaitForecastEntry> waitForecast(const std::vector<domain::Participan
       continue;
     }
     const HistoryStats stats = history.statsOf(player.id, &player, now);
-    FairnessStats fairness;
-    fairness.completedGames = stats.games;
-    fairness.consecutiveGames = stats.consecutive;
-    fairness.consecutiveRests = stats.consecutiveRests;
-    fairness.waitMinutes = static_cast<double>(stats.waitMinutes);
     WaitForecastEntry entry;
     entry.player = player;
     entry.detail =
         "현재 " + std::to_string(stats.waitMinutes) + "분 대기 · 다음 자동 매칭 우선 고려";
-    unscheduled.emplace_back(priorityScore(fairness), std::move(entry));
+    unscheduled.emplace_back(historyPriority(stats, 0), std::move(entry));
   }
   std::stable_sort(unscheduled.begin(), unscheduled.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -8,6 +8,7 @@
 
 #include "builders.h"
 #include "matching/candidate.h"
+#include "matching/game_cost.h"
 #include "matching/pair_keys.h"
 
 namespace plumora::matching {
@@ -23,6 +24,19 @@ using testing::requestOf;
 const MatchingPlayer& playerOf(const MatchingRequest& request, const std::string& id) {
   return *std::find_if(request.players.begin(), request.players.end(),
                        [&](const auto& p) { return p.id == id; });
+}
+
+// The four ids of a slot, team A first.
+std::vector<std::string> fourOf(const CourtSlot& slot) {
+  std::vector<std::string> four = slot.teamAIds;
+  four.insert(four.end(), slot.teamBIds.begin(), slot.teamBIds.end());
+  return four;
+}
+
+// The players of the first game of a result.
+std::set<std::string> firstGameOf(const std::optional<MatchingResult>& result) {
+  const auto four = fourOf(*result->slots.at(0));
+  return std::set<std::string>(four.begin(), four.end());
 }
 
 int menIn(const MatchingRequest& request, const std::vector<std::string>& ids) {
@@ -44,8 +58,7 @@ void expectKeepsTheRules(const MatchingRequest& request, const MatchingResult& r
     EXPECT_TRUE(filled) << "filled slots come first";
     ASSERT_EQ(slot->teamAIds.size(), 2u);
     ASSERT_EQ(slot->teamBIds.size(), 2u);
-    std::vector<std::string> four = slot->teamAIds;
-    four.insert(four.end(), slot->teamBIds.begin(), slot->teamBIds.end());
+    const auto four = fourOf(*slot);
     for (const auto& id : four) EXPECT_TRUE(placed.insert(id).second) << id << " placed twice";
     switch (slot->gameType) {
       case GameType::Mens: EXPECT_EQ(menIn(request, four), 4); break;
@@ -133,9 +146,7 @@ TEST(AutoMatch, AFourThatMetOnceIsTakenOnlyWhenNoOtherFourExists) {
     platform::Mulberry32 random(seed);
     const auto result = autoMatch(request, random);
     ASSERT_TRUE(result);
-    std::vector<std::string> four = result->slots[0]->teamAIds;
-    four.insert(four.end(), result->slots[0]->teamBIds.begin(), result->slots[0]->teamBIds.end());
-    EXPECT_EQ(quartetKey(four), "m2::m3::m4::m5") << seed;
+    EXPECT_EQ(quartetKey(fourOf(*result->slots[0])), "m2::m3::m4::m5") << seed;
   }
 }
 
@@ -180,9 +191,7 @@ TEST(AutoMatch, JitterReordersOnlyPlayersWithinTenPoints) {
   request.attemptsPerPattern = 1;
   const auto result = autoMatch(request, random);
   ASSERT_TRUE(result);
-  std::vector<std::string> four = result->slots[0]->teamAIds;
-  four.insert(four.end(), result->slots[0]->teamBIds.begin(), result->slots[0]->teamBIds.end());
-  EXPECT_EQ(std::count(four.begin(), four.end(), "m1"), 0);
+  EXPECT_EQ(firstGameOf(result).count("m1"), 0u);
 }
 
 TEST(AutoMatch, LowerSummedPriorityWinsOverBetterGradeBalance) {
@@ -194,22 +203,17 @@ TEST(AutoMatch, LowerSummedPriorityWinsOverBetterGradeBalance) {
                       pooled("m5", Gender::Man, Grade::S, m5Priority)},
                      1);
   };
-  const auto playersOf = [](const std::optional<MatchingResult>& result) {
-    std::set<std::string> ids(result->slots[0]->teamAIds.begin(), result->slots[0]->teamAIds.end());
-    ids.insert(result->slots[0]->teamBIds.begin(), result->slots[0]->teamBIds.end());
-    return ids;
-  };
   platform::Mulberry32 first(3);
-  EXPECT_EQ(playersOf(autoMatch(requestWith(5), first)),
+  EXPECT_EQ(firstGameOf(autoMatch(requestWith(5), first)),
             (std::set<std::string>{"m1", "m2", "m3", "m4"}));
   // At equal priority the grade balance decides, and takes m5 instead of m4 (E).
   platform::Mulberry32 second(3);
-  EXPECT_EQ(playersOf(autoMatch(requestWith(0), second)),
+  EXPECT_EQ(firstGameOf(autoMatch(requestWith(0), second)),
             (std::set<std::string>{"m1", "m2", "m3", "m5"}));
 }
 
 TEST(AutoMatch, EvensOutGameCountsBeforeAnythingElse) {
-  // Leaving out the man with no games would widen the spread of game counts.
+  // Leaving out the man with fewer games would widen the spread of game counts.
   std::vector<MatchingPlayer> players = pool(5, 0);
   for (auto& p : players) p.opportunityCount = 3;
   players[4].opportunityCount = 2;
@@ -218,9 +222,7 @@ TEST(AutoMatch, EvensOutGameCountsBeforeAnythingElse) {
   platform::Mulberry32 random(5);
   const auto result = autoMatch(request, random);
   ASSERT_TRUE(result);
-  std::vector<std::string> four = result->slots[0]->teamAIds;
-  four.insert(four.end(), result->slots[0]->teamBIds.begin(), result->slots[0]->teamBIds.end());
-  EXPECT_EQ(std::count(four.begin(), four.end(), "m5"), 1);
+  EXPECT_EQ(firstGameOf(result).count("m5"), 1u);
 }
 
 TEST(AutoMatch, MixedGameOfGradesAAndDPutsAWithDOnBothSides) {
@@ -286,6 +288,50 @@ TEST(AutoMatch, TheSameSeedGivesTheSameResult) {
   ASSERT_TRUE(a);
   EXPECT_EQ(a, autoMatch(request, second));
   expectKeepsTheRules(request, *a);
+}
+
+TEST(AutoMatch, SplitsEveryGameTheCheapestWayByTheSharedTeamCost) {
+  std::vector<MatchingPlayer> players;
+  platform::Mulberry32 make(17);
+  for (int i = 0; i < 24; ++i) {
+    players.push_back(pooled("p" + std::to_string(i), i % 2 ? Gender::Man : Gender::Woman,
+                             domain::kAllGrades[static_cast<std::size_t>(make.next() * 6)]));
+  }
+  MatchingRequest request = requestOf(players, 5);
+  for (int i = 0; i < 24; ++i) {
+    for (int j = i + 1; j < 24; ++j) {
+      const auto key = pairKey("p" + std::to_string(i), "p" + std::to_string(j));
+      if (make.next() < 0.3) request.partnerCounts[key] = std::floor(make.next() * 120);
+      if (make.next() < 0.3) request.opponentCounts[key] = std::floor(make.next() * 120);
+    }
+  }
+  const auto refs = [&](const std::vector<std::string>& ids) {
+    std::vector<domain::PlayerRef> team;
+    for (const auto& id : ids) {
+      const auto& p = playerOf(request, id);
+      domain::PlayerRef ref;
+      ref.id = p.id;
+      ref.gender = p.gender;
+      ref.grade = p.grade;
+      team.push_back(ref);
+    }
+    return team;
+  };
+  platform::Mulberry32 random(8);
+  const auto result = autoMatch(request, random);
+  ASSERT_TRUE(result);
+  for (const auto& slot : result->slots) {
+    ASSERT_TRUE(slot);
+    const auto a = refs(slot->teamAIds);
+    const auto b = refs(slot->teamBIds);
+    const double chosen = teamCost(a, b, request.partnerCounts, request.opponentCounts);
+    std::vector<domain::PlayerRef> four = a;
+    four.insert(four.end(), b.begin(), b.end());
+    const Teams cheapest =
+        splitTeams(four, slot->gameType, request.partnerCounts, request.opponentCounts);
+    EXPECT_EQ(chosen, teamCost(cheapest.teamA, cheapest.teamB, request.partnerCounts,
+                               request.opponentCounts));
+  }
 }
 
 TEST(AutoMatch, GivesUpWhenAskedToStop) {
