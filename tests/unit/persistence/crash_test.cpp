@@ -7,6 +7,7 @@
 #include <string>
 
 #include "domain/json_codec.h"
+#include "persistence/database_inspection.h"
 #include "persistence/storage_keys.h"
 #include "persistence_harness.h"
 
@@ -50,19 +51,23 @@ void expectSoundDatabase(const std::filesystem::path& file) {
   ASSERT_EQ(integrity.size(), 1u);
   EXPECT_EQ(integrity.front().at("integrity_check"), SqlValue("ok"));
 
+  // The kill may come before any table exists; the report copes with that.
+  const auto report = inspectDatabase(file);
+  ASSERT_TRUE(report.ok()) << report.error();
   // A migration is there whole or not at all.
-  const auto versions = probe.rows("SELECT version FROM schema_migrations ORDER BY version");
+  const auto versions = report.value()["migrations"].size();
   const auto objects = probe.rows(
       "SELECT name FROM sqlite_master WHERE name IN ('app_storage', 'app_meta', "
       "'storage_snapshots', 'storage_snapshots_created_at')");
-  EXPECT_EQ(objects.size(), versions.size() * 2);
+  EXPECT_EQ(objects.size(), versions * 2);
+  if (versions == 0) return;
 
   for (const auto& [key, value] : probe.storage()) {
     const auto json = domain::parseJson(value);
     ASSERT_TRUE(json && json->contains("pad")) << key << " holds a partial value";
   }
   // At most one snapshot beyond the retention: the kill may fall before the trim.
-  EXPECT_LE(probe.snapshotIds().size(), 21u);
+  EXPECT_LE(report.value()["snapshots"].size(), 21u);
 }
 
 TEST(StorageCrash, KillingTheProcessMidFlushNeverLeavesABrokenDatabase) {
@@ -78,6 +83,21 @@ TEST(StorageCrash, KillingTheProcessMidFlushNeverLeavesABrokenDatabase) {
   DatabaseProbe probe(file);
   EXPECT_EQ(probe.rows("SELECT version FROM schema_migrations").size(), 2u);
   EXPECT_TRUE(probe.revision().has_value());
+}
+
+TEST(StorageCrash, KillingTheProcessWhileItCreatesTheDatabaseLeavesNoHalfMigration) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    SCOPED_TRACE("attempt " + std::to_string(attempt));
+    TempDir temp;
+    runChildAndKill(temp.path(), 1);  // it has just begun to open the database
+    const auto file = temp.path() / "plumora.db";
+    if (std::filesystem::exists(file)) expectSoundDatabase(file);
+
+    platform::ManualScheduler scheduler;
+    SqlService service(scheduler, temp.path());
+    ASSERT_TRUE(service.preload(std::string(kDatabase)).ok());
+    EXPECT_EQ(DatabaseProbe(file).rows("SELECT version FROM schema_migrations").size(), 2u);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "persistence/outcome.h"
 #include "persistence/sql_service.h"
 #include "persistence/sqlite_database.h"
+#include "persistence/working_store.h"
 #include "platform/manual_scheduler.h"
 
 namespace plumora::persistence::testing {
@@ -34,6 +35,13 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// The store's keys, walked by position.
+inline std::vector<std::string> keysOf(const WorkingStore& store) {
+  std::vector<std::string> keys;
+  for (std::size_t i = 0; i < store.count(); ++i) keys.push_back(*store.keyAt(i));
+  return keys;
+}
 
 // Makes a request and waits (in real time) for its answer to be posted back.
 template <typename T>

@@ -6,6 +6,7 @@
 #include "persistence/evening_writes.h"
 #include "persistence/memory_working_store.h"
 #include "persistence/storage_keys.h"
+#include "persistence_harness.h"
 #include "support/players.h"
 
 namespace plumora::persistence {
@@ -188,7 +189,7 @@ TEST_F(StoredEveningTest, TheBoardStepsRunInOrderOnlyForAcceptedSettings) {
 TEST_F(StoredEveningTest, EachWriteStoresItsRecordAndEmptyListsRemoveTheirKeys) {
   const auto profile = domain::SavedPlayerProfile{"profile-1",      "최", domain::Gender::Woman,
                                                   domain::Grade::A, kNow, kNow};
-  ASSERT_TRUE(writeRoster(store_, {testing::man("p1")}));
+  ASSERT_TRUE(writeRoster(store_, {plumora::testing::man("p1")}));
   ASSERT_TRUE(writeShuttleRule(store_, {4, 1}));
   ASSERT_TRUE(writeGameHistory(store_, {}));
   ASSERT_TRUE(writeSavedProfiles(store_, {profile}));
@@ -200,7 +201,7 @@ TEST_F(StoredEveningTest, EachWriteStoresItsRecordAndEmptyListsRemoveTheirKeys) 
   EXPECT_EQ(store_.get(keys::kRaffleWinners)->str(), R"(["p1"])");
 
   const auto evening = load();
-  EXPECT_EQ(evening.roster, std::vector<domain::Participant>{testing::man("p1")});
+  EXPECT_EQ(evening.roster, std::vector<domain::Participant>{plumora::testing::man("p1")});
   EXPECT_EQ(evening.savedProfiles, std::vector<domain::SavedPlayerProfile>{profile});
   EXPECT_EQ(evening.storedView, OperatorView::Operations);
 
@@ -223,19 +224,19 @@ TEST_F(StoredEveningTest, ANewEveningKeepsHistoryProfilesAndTheShuttleRule) {
   }
   removeEveningKeys(store_);
   writeRaffleWinners(store_, {});  // a new evening empties the winners
-  std::vector<std::string> left;
-  for (std::size_t i = 0; i < store_.count(); ++i) left.push_back(*store_.keyAt(i));
-  EXPECT_EQ(left, (std::vector<std::string>{
-                      std::string(keys::kDesktopDisplay), std::string(keys::kGameHistory),
-                      std::string(keys::kSavedProfiles), std::string(keys::kShuttleRule)}));
+  EXPECT_EQ(testing::keysOf(store_),
+            (std::vector<std::string>{
+                std::string(keys::kDesktopDisplay), std::string(keys::kGameHistory),
+                std::string(keys::kSavedProfiles), std::string(keys::kShuttleRule)}));
 }
 
 TEST_F(StoredEveningTest, TheStoredBoardNamesItsQueuesByCourtNumber) {
   domain::MatchBoard board;
   board.courtNumbers = {3, 7};
   board.matches = {domain::freeCourt("empty-court-3", 3), domain::freeCourt("empty-court-7", 7)};
-  board.queues[3] = {testing::game("g1", 3, {testing::man("a"), testing::man("b")},
-                                   {testing::man("c"), testing::man("d")})};
+  board.queues[3] = {
+      plumora::testing::game("g1", 3, {plumora::testing::man("a"), plumora::testing::man("b")},
+                             {plumora::testing::man("c"), plumora::testing::man("d")})};
   board.queues[7] = {};
   ASSERT_TRUE(writeStoredBoard(store_, board));
   const auto stored = domain::parseJson(store_.get(keys::kCurrentMatch)->str());

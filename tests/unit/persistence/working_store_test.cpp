@@ -10,13 +10,8 @@
 namespace plumora::persistence {
 namespace {
 
+using testing::keysOf;
 using testing::TempDir;
-
-std::vector<std::string> keysOf(const WorkingStore& store) {
-  std::vector<std::string> keys;
-  for (std::size_t i = 0; i < store.count(); ++i) keys.push_back(*store.keyAt(i));
-  return keys;
-}
 
 TEST(MemoryWorkingStore, KeepsTextsUnderKeysWalkedInKeyOrder) {
   MemoryWorkingStore store;
