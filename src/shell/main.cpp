@@ -1,0 +1,131 @@
+// The desktop program: opens the database, then the operator and participant windows.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWebEngineProfile>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "app/window_role.h"
+#include "app/window_runtime.h"
+#include "persistence/config_directory.h"
+#include "persistence/file_working_store.h"
+#include "persistence/migrations.h"
+#include "persistence/sql_service.h"
+#include "persistence/storage_keys.h"
+#include "render/template_set.h"
+#include "shell/app_window.h"
+#include "shell/page_scheme.h"
+#include "shell/qt_dialogs.h"
+#include "shell/qt_scheduler.h"
+#include "shell/qt_window_ops.h"
+
+namespace plumora::shell {
+namespace {
+
+constexpr std::int64_t kLastFlushWaitMs = 3000;
+
+const WindowSpec kWindows[] = {
+    {std::string(app::kOperatorLabel), "PLUMORA", {1440, 900}, {1100, 720}},
+    {std::string(app::kParticipantLabel), "PLUMORA · 참가자 현황", {1280, 720}, {960, 540}},
+};
+
+// Everything the windows share, created in start order and taken down in reverse.
+struct Host {
+  QtScheduler scheduler;
+  platform::StderrLog log;
+  std::optional<std::filesystem::path> folder;
+  std::unique_ptr<persistence::SqlService> sql;
+  std::unique_ptr<persistence::WorkingStore> operatorStore;
+  persistence::MemoryWorkingStore participantStore;
+  persistence::BroadcastHub hub{scheduler};
+  QtWindowOps windowOps;
+  QtDialogs dialogs;
+  QWebEngineProfile profile;  // off the record: the page keeps nothing on disk
+  std::vector<std::unique_ptr<AppWindow>> windows;
+};
+
+// The database is opened and migrated before any page can ask for it. A database that
+// cannot be opened is not fatal: each window then runs on its working store alone.
+void openDatabase(Host& host) {
+  auto folder = persistence::configDirectory();
+  if (!folder.ok()) {
+    host.log.write("PLUMORA configuration folder unavailable: " + folder.error());
+    return;
+  }
+  host.folder = folder.value();
+  host.sql = std::make_unique<persistence::SqlService>(host.scheduler, folder.value(),
+                                                       persistence::plumoraMigrations());
+  const auto loaded = host.sql->preload(std::string(persistence::kDatabase));
+  if (!loaded.ok()) host.log.write("PLUMORA SQLite preload failed: " + loaded.error());
+}
+
+void openStores(Host& host) {
+  if (host.folder) {
+    host.operatorStore = std::make_unique<persistence::FileWorkingStore>(
+        *host.folder / persistence::kOperatorStoreFileName, host.scheduler, host.log);
+  } else {
+    host.operatorStore = std::make_unique<persistence::MemoryWorkingStore>();
+  }
+}
+
+void openWindows(Host& host) {
+  host.profile.installUrlSchemeHandler(kScheme, new PageSchemeHandler(&host.profile));
+  for (const WindowSpec& spec : kWindows) {
+    persistence::WorkingStore& store = app::roleForLabel(spec.label) == app::WindowRole::Operator
+                                           ? *host.operatorStore
+                                           : host.participantStore;
+    auto makeRuntime = [&host, &store, label = spec.label](auto sendToPage) {
+      return std::make_unique<app::WindowRuntime>(app::WindowServices{
+          label, host.sql.get(), store, host.scheduler, host.log, host.hub, host.windowOps,
+          host.dialogs, render::builtInTemplates(), std::move(sendToPage)});
+    };
+    auto window = std::make_unique<AppWindow>(spec, &host.profile, makeRuntime);
+    host.windowOps.add(window.get());
+    window->show();
+    window->activateWindow();
+    host.windows.push_back(std::move(window));
+  }
+}
+
+// The writer's last flush, before the database goes away.
+void stopWindows(QApplication& app, Host& host) {
+  int running = 0;
+  for (auto& window : host.windows) {
+    ++running;
+    window->shutdown([&running] { --running; });
+  }
+  QElapsedTimer waited;
+  waited.start();
+  while (running > 0 && waited.elapsed() < kLastFlushWaitMs) {
+    app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+  }
+}
+
+int run(int argc, char** argv) {
+  registerPageScheme();
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("PLUMORA");
+  QApplication::setApplicationVersion("0.1.1");
+  Host host;
+  openDatabase(host);
+  openStores(host);
+  openWindows(host);
+  const int status = QApplication::exec();
+  stopWindows(app, host);
+  return status;
+}
+
+}  // namespace
+}  // namespace plumora::shell
+
+int main(int argc, char** argv) {
+  try {
+    return plumora::shell::run(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << "PLUMORA fatal: " << error.what() << std::endl;
+    return 1;
+  }
+}

@@ -1,0 +1,36 @@
+import { forceOfflineMode } from "./address";
+import { connectHost } from "./bridge";
+import { HostCommand, runCommand } from "./commands";
+import { listenForIntents } from "./intents";
+import { openOutsideLinks } from "./links";
+import { captureNavigation } from "./navigation";
+import { applyRegions, focusNewAutofocus, RegionUpdate } from "./regions";
+
+interface HostMessage {
+  regions?: RegionUpdate[];
+  commands?: HostCommand[];
+}
+
+function boot(): void {
+  forceOfflineMode();
+  const root = document.getElementById("root");
+  if (!root) throw new Error("PLUMORA root element was not found");
+  connectHost((host) => {
+    host.message.connect((json) => {
+      const message = JSON.parse(json) as HostMessage;
+      if (message.regions) {
+        applyRegions(root, message.regions);
+        // The first picture is on screen: the start-up watchdog stays silent from now on.
+        document.documentElement.dataset.plumoraBooted = "true";
+        focusNewAutofocus(root);
+      }
+      for (const command of message.commands ?? []) runCommand(command);
+    });
+    captureNavigation(host);
+    listenForIntents(host);
+    openOutsideLinks(host);
+    host.ready(window.location.href);
+  });
+}
+
+boot();

@@ -1,0 +1,40 @@
+import { Idiomorph } from "idiomorph";
+
+export interface RegionUpdate {
+  id: string;
+  html: string;
+}
+
+function containerOf(root: HTMLElement, id: string): HTMLElement | null {
+  return id === "root" ? root : document.getElementById(`region-${id}`);
+}
+
+// Morphs each region's new markup into its container. A region's markup holds the
+// empty containers of its child regions; their content belongs to the child regions,
+// which come after their parent in the same message.
+export function applyRegions(root: HTMLElement, regions: RegionUpdate[]): void {
+  for (const region of regions) {
+    const container = containerOf(root, region.id);
+    if (!container) continue;
+    Idiomorph.morph(container, region.html, {
+      morphStyle: "innerHTML",
+      ignoreActiveValue: true,
+      callbacks: {
+        beforeNodeMorphed: (oldNode: Node) =>
+          !(oldNode !== container && oldNode instanceof Element && oldNode.hasAttribute("data-region")),
+      },
+    });
+  }
+}
+
+const focusedOnce = new WeakSet<Element>();
+
+// An element marked data-autofocus takes the focus when it first appears.
+export function focusNewAutofocus(root: HTMLElement): void {
+  for (const element of root.querySelectorAll<HTMLElement>("[data-autofocus]")) {
+    if (focusedOnce.has(element)) continue;
+    focusedOnce.add(element);
+    element.focus({ preventScroll: true });
+    return;
+  }
+}
