@@ -25,6 +25,7 @@ std::string joined(const std::vector<int>& numbers) {
   return text;
 }
 
+// The issue log; a run that stopped early has its reason here as a warning.
 void writeIssues(std::ostream& out, const matching::SimulationReport& r) {
   for (std::size_t i = 0; i < r.issues.size() && i < kShownIssues; ++i) {
     const auto& issue = r.issues[i];
@@ -61,7 +62,6 @@ std::string simulationSummary(const matching::SimulationReport& r, std::int64_t 
   out << "\n";
   out << "시드 " << seed << " · 사용 코트 " << courtNumbers.size() << "개 · "
       << joined(courtNumbers) << "번\n";
-  if (r.stoppedReason) out << *r.stoppedReason << "\n";
   writeIssues(out, r);
   return out.str();
 }
