@@ -19,8 +19,12 @@ struct Refused : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A value as it appears in the input, cut short (at a character boundary) when long.
+// A value as it appears in the input, cut short (at a character boundary) when
+// long. Lists and objects are only named: writing out a deeply nested one would
+// recurse as deep as it goes.
 std::string describe(const Json& value) {
+  if (value.is_array()) return "a list";
+  if (value.is_object()) return "an object";
   constexpr std::size_t kShown = 40;
   const std::string text = value.dump();
   if (text.size() <= kShown) return text;

@@ -98,6 +98,7 @@ TEST(CliCommands, BadInputIsOneLineOnStandardErrorAndStatusTwo) {
       {"match", request(1, R"({"id":"a","gender":"남","grade":"A","priority":"0"})"), "priority"},
       {"match", request(21, kFourPlayers), "courtCount"},
       {"match --seed x", request(1, kFourPlayers), "--seed"},
+      {"match", std::string(100000, '[') + std::string(100000, ']'), "expected an object"},
       {"match --fast", request(1, kFourPlayers), "unknown flag"},
       {"simulate --participants 3", "", "참가 인원은 4명부터 400명까지 입력해 주세요."},
       {"simulate --participants 401", "", "참가 인원은 4명부터 400명까지 입력해 주세요."},
