@@ -3,7 +3,6 @@
 #include <string>
 
 #include "display/player_view.h"
-#include "domain/game_rules.h"
 #include "domain/time_format.h"
 
 namespace plumora::display {
@@ -33,30 +32,44 @@ std::string elapsedText(const CourtMatch* current, domain::Millis now) {
 }
 
 Json currentSection(const CourtMatch* current) {
-  if (!holdsGame(current)) return {{"holdsGame", false}};
-  return {{"holdsGame", true},
-          {"typeLabel", domain::gameTypeLabel(current->gameType)},
-          {"matchup", presentMatchup(*current)}};
+  Json section = Json::object();
+  section["holdsGame"] = holdsGame(current);
+  if (!holdsGame(current)) return section;
+  section["typeLabel"] = domain::gameTypeLabel(current->gameType);
+  section["matchup"] = presentMatchup(*current);
+  return section;
 }
 
 Json nextSection(const CourtMatch* next) {
-  if (!next) return {{"hasGame", false}};
-  Json section = {{"hasGame", true}, {"matchup", presentMatchup(*next)}};
+  Json section = Json::object();
+  section["hasGame"] = next != nullptr;
+  if (!next) return section;
+  section["matchup"] = presentMatchup(*next);
   if (next->gameType) section["typeLabel"] = domain::gameTypeLabel(next->gameType);
   return section;
 }
 
+Json laterRow(const CourtMatch& game, std::size_t order) {
+  Json players = Json::array();
+  for (const auto* team : {&game.teamA, &game.teamB}) {
+    for (const auto& player : *team) players.push_back(presentPlayer(player));
+  }
+  Json row = Json::object();
+  row["order"] = order;
+  row["typeLabel"] = domain::gameTypeLabel(game.gameType);
+  row["players"] = std::move(players);
+  return row;
+}
+
 Json laterSection(const std::vector<CourtMatch>& queue) {
   Json rows = Json::array();
-  for (std::size_t i = 1; i < queue.size(); ++i) {
-    Json players = Json::array();
-    for (const auto& player : domain::playersOf(queue[i])) players.push_back(presentPlayer(player));
-    rows.push_back({{"order", i + 1},
-                    {"typeLabel", domain::gameTypeLabel(queue[i].gameType)},
-                    {"players", players}});
-  }
+  for (std::size_t i = 1; i < queue.size(); ++i) rows.push_back(laterRow(queue[i], i + 1));
   const std::size_t count = queue.empty() ? 0 : queue.size() - 1;
-  return {{"count", count}, {"rows", rows}, {"empty", count == 0}};
+  Json section = Json::object();
+  section["count"] = count;
+  section["rows"] = std::move(rows);
+  section["empty"] = count == 0;
+  return section;
 }
 
 }  // namespace

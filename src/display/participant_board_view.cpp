@@ -58,12 +58,21 @@ Json courtGrid(const DisplayState& state, const BoardStatus& status, domain::Mil
                                       status.highlightedCourt == court},
                                      now));
   }
-  return {{"columns", layout.columns}, {"density", densityName(layout.density)}, {"courts", cards}};
+  Json grid = Json::object();
+  grid["columns"] = layout.columns;
+  grid["density"] = densityName(layout.density);
+  grid["courts"] = std::move(cards);
+  return grid;
 }
 
 Json mainArea(const DisplayState& state, const BoardStatus& status, domain::Millis now) {
-  if (state.courtNumbers.empty()) return {{"noCourts", noCourts(status)}};
-  return {{"grid", courtGrid(state, status, now)}};
+  Json area = Json::object();
+  if (state.courtNumbers.empty()) {
+    area["noCourts"] = noCourts(status);
+  } else {
+    area["grid"] = courtGrid(state, status, now);
+  }
+  return area;
 }
 
 Json shuttleGuide(const DisplayState& state) {
@@ -79,11 +88,13 @@ Json shuttleGuide(const DisplayState& state) {
 
 Json presentParticipantBoard(const DisplayState& state, const BoardStatus& status,
                              domain::Millis now) {
-  return {{"top", topBar(status, now)},
-          {"hero", hero(state)},
-          {"main", mainArea(state, status, now)},
-          {"guide", shuttleGuide(state)},
-          {"foot", {{"lastReflected", formatClockSeconds(status.lastReflected)}}}};
+  Json board = Json::object();
+  board["top"] = topBar(status, now);
+  board["hero"] = hero(state);
+  board["main"] = mainArea(state, status, now);
+  board["guide"] = shuttleGuide(state);
+  board["foot"] = Json{{"lastReflected", formatClockSeconds(status.lastReflected)}};
+  return board;
 }
 
 }  // namespace plumora::display

@@ -2,6 +2,7 @@
 
 #include <kainjow/mustache.hpp>
 #include <map>
+#include <regex>
 #include <tuple>
 
 namespace plumora::render {
@@ -10,16 +11,23 @@ namespace mustache = kainjow::mustache;
 
 namespace {
 
+// Members are moved into place; kainjow copies whole subtrees on set() and push_back().
 mustache::data toData(const nlohmann::json& value) {
   switch (value.type()) {
     case nlohmann::json::value_t::object: {
       mustache::data object{mustache::data::type::object};
-      for (const auto& [key, member] : value.items()) object.set(key, toData(member));
+      for (const auto& [key, member] : value.get_ref<const nlohmann::json::object_t&>()) {
+        object[key] = toData(member);
+      }
       return object;
     }
     case nlohmann::json::value_t::array: {
       mustache::data list{mustache::data::type::list};
-      for (const auto& entry : value) list.push_back(toData(entry));
+      // The list was made just above and is not const: appending in place spares the
+      // deep copy that push_back() makes of every entry.
+      auto& entries = const_cast<mustache::list&>(list.list_value());
+      entries.reserve(value.size());
+      for (const auto& entry : value) entries.push_back(toData(entry));
       return list;
     }
     case nlohmann::json::value_t::string: return mustache::data{value.get<std::string>()};
@@ -29,37 +37,43 @@ mustache::data toData(const nlohmann::json& value) {
   }
 }
 
-// Finds partials in the template set rather than in the view, so a view can never
-// bring markup of its own.
-class PartialContext final : public mustache::context<std::string> {
- public:
-  PartialContext(const mustache::data* view, const std::map<std::string, mustache::data>& partials)
-      : mustache::context<std::string>(view), partials_(partials) {}
+const std::regex& partialTag() {
+  static const std::regex tag(R"(\{\{>\s*([A-Za-z0-9_-]+)\s*\}\})");
+  return tag;
+}
 
-  const mustache::data* get_partial(const std::string& name) const override {
-    const auto found = partials_.find(name);
-    return found == partials_.end() ? nullptr : &found->second;
+// Partials are written into the templates that use them once, at start, so a render
+// parses nothing. A partial that names itself (directly or not) stops expanding.
+std::string expandPartials(const std::string& text,
+                           const std::map<std::string, std::string, std::less<>>& sources,
+                           int depth = 0) {
+  std::string expanded;
+  auto last = text.cbegin();
+  for (std::sregex_iterator tag(text.begin(), text.end(), partialTag()), end; tag != end; ++tag) {
+    expanded.append(last, (*tag)[0].first);
+    const auto found = sources.find((*tag)[1].str());
+    if (found != sources.end() && depth < 8) {
+      expanded += expandPartials(found->second, sources, depth + 1);
+    }
+    last = (*tag)[0].second;
   }
-
- private:
-  const std::map<std::string, mustache::data>& partials_;
-};
+  expanded.append(last, text.cend());
+  return expanded;
+}
 
 }  // namespace
 
 struct TemplateSet::Library {
   std::map<std::string, mustache::mustache, std::less<>> templates;
-  std::map<std::string, mustache::data> partials;
 };
 
 TemplateSet::TemplateSet(std::span<const embedded::File> files)
     : library_(std::make_unique<Library>()) {
-  for (const auto& file : files) {
-    std::string text(file.bytes);
-    library_->templates.emplace(std::piecewise_construct, std::forward_as_tuple(file.path),
-                                std::forward_as_tuple(text));
-    library_->partials.emplace(std::string(file.path),
-                               mustache::data{mustache::partial([text] { return text; })});
+  std::map<std::string, std::string, std::less<>> sources;
+  for (const auto& file : files) sources.emplace(file.path, file.bytes);
+  for (const auto& [name, text] : sources) {
+    library_->templates.emplace(std::piecewise_construct, std::forward_as_tuple(name),
+                                std::forward_as_tuple(expandPartials(text, sources)));
   }
 }
 
@@ -74,9 +88,7 @@ std::string TemplateSet::render(std::string_view name, const nlohmann::json& vie
   if (!compiled.is_valid()) {
     throw RenderError("template " + std::string(name) + ": " + compiled.error_message());
   }
-  const mustache::data data = toData(view);
-  PartialContext context(&data, library_->partials);
-  std::string html = compiled.render(context);
+  std::string html = compiled.render(toData(view));
   if (!compiled.is_valid()) {
     throw RenderError("template " + std::string(name) + ": " + compiled.error_message());
   }

@@ -32,6 +32,18 @@ QWebEngineScript webChannelClient() {
   return script;
 }
 
+// The window's label, known to the page from its first line on.
+QWebEngineScript windowLabel(const std::string& label) {
+  QWebEngineScript script;
+  script.setName("plumora-window-label");
+  script.setSourceCode(
+      QString::fromStdString("window.plumoraWindowLabel = " + domain::Json(label).dump() + ";"));
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  script.setWorldId(QWebEngineScript::MainWorld);
+  script.setRunsOnSubFrames(false);
+  return script;
+}
+
 }  // namespace
 
 AppWindow::AppWindow(const WindowSpec& spec, QWebEngineProfile* profile,
@@ -50,6 +62,7 @@ AppWindow::AppWindow(const WindowSpec& spec, QWebEngineProfile* profile,
   channel->registerObject("plumora", bridge_);
   page->setWebChannel(channel);
   page->scripts().insert(webChannelClient());
+  page->scripts().insert(windowLabel(label_));
   view_->setPage(page);
 
   runtime_ = makeRuntime([bridge = bridge_](const domain::Json& message) {

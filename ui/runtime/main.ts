@@ -20,8 +20,11 @@ function boot(): void {
       const message = JSON.parse(json) as HostMessage;
       if (message.regions) {
         applyRegions(root, message.regions);
-        // The first picture is on screen: the start-up watchdog stays silent from now on.
-        document.documentElement.dataset.plumoraBooted = "true";
+        if (document.documentElement.dataset.plumoraBooted !== "true") {
+          // The first picture is on screen: the start-up watchdog stays silent from now on.
+          document.documentElement.dataset.plumoraBooted = "true";
+          performance.mark("plumora-first-picture");
+        }
         focusNewAutofocus(root);
       }
       for (const command of message.commands ?? []) runCommand(command);

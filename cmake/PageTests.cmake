@@ -1,0 +1,14 @@
+# Tests that run on Node: the boot document's watchdog always, and the end-to-end tests
+# of the real program when PLUMORA_E2E_BINARY names a built one.
+find_program(NODE_EXECUTABLE node)
+set(PLUMORA_E2E_BINARY "" CACHE FILEPATH "The plumora program that the end-to-end tests drive")
+if(NODE_EXECUTABLE)
+  add_test(NAME page.watchdog COMMAND ${NODE_EXECUTABLE} --test ${PROJECT_SOURCE_DIR}/tests/ui/)
+  if(PLUMORA_E2E_BINARY)
+    # One program at a time: the tests measure how soon the windows follow the database.
+    add_test(NAME e2e COMMAND ${NODE_EXECUTABLE} --test --test-concurrency=1
+                              ${PROJECT_SOURCE_DIR}/tests/e2e/)
+    set_tests_properties(e2e PROPERTIES RUN_SERIAL TRUE TIMEOUT 600 ENVIRONMENT
+      "PLUMORA_BINARY=${PLUMORA_E2E_BINARY};PLUMORA_E2E_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts")
+  endif()
+endif()

@@ -1,0 +1,142 @@
+// Runs the real program on a virtual display of its own and drives both windows over
+// QtWebEngine's DevTools endpoint. Every launch gets a configuration folder of its own.
+import { spawn, execFileSync } from "node:child_process";
+import { mkdtempSync, mkdirSync, rmSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import puppeteer from "puppeteer-core";
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+export const binary = process.env.PLUMORA_BINARY ?? path.join(repo, "build/release/src/shell/plumora");
+export const artifacts = process.env.PLUMORA_E2E_ARTIFACTS ?? path.join(repo, "build/e2e-artifacts");
+
+// Polls `probe` until it answers something truthy; fails after `timeoutMs`.
+export async function waitFor(probe, { timeoutMs = 10_000, intervalMs = 50, what = "condition" } = {}) {
+  const deadline = Date.now() + timeoutMs;
+  let last;
+  while (Date.now() < deadline) {
+    try {
+      last = await probe();
+      if (last) return last;
+    } catch (error) {
+      last = error;
+    }
+    await new Promise((resolve) => setTimeout(resolve, intervalMs));
+  }
+  throw new Error(`timed out waiting for ${what} (last: ${last})`);
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.unref();
+    server.on("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+// A virtual X display; Xvfb picks a free number and tells it on fd 3.
+export async function startDisplay() {
+  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"], {
+    stdio: ["ignore", "ignore", "ignore", "pipe"],
+  });
+  const number = await new Promise((resolve, reject) => {
+    let text = "";
+    xvfb.stdio[3].on("data", (chunk) => {
+      text += chunk;
+      if (text.includes("\n")) resolve(text.trim());
+    });
+    xvfb.on("exit", (code) => reject(new Error(`Xvfb ended with ${code}`)));
+  });
+  return { display: `:${number}`, stop: () => xvfb.kill() };
+}
+
+export function newConfigHome() {
+  return mkdtempSync(path.join(tmpdir(), "plumora-e2e-"));
+}
+
+// Starts the program; `pages.main` and `pages.participant` are its two windows.
+export async function launch({ display, configHome }) {
+  const port = await freePort();
+  const runtimeDir = path.join(configHome, "runtime");
+  mkdirSync(runtimeDir, { recursive: true, mode: 0o700 });
+  const env = {
+    ...process.env,
+    DISPLAY: display,
+    XDG_CONFIG_HOME: configHome,
+    XDG_RUNTIME_DIR: runtimeDir,
+    QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}`,
+  };
+  // Chromium refuses to run its sandbox as root.
+  if (process.getuid?.() === 0) env.QTWEBENGINE_DISABLE_SANDBOX = "1";
+  const startedAt = Date.now();
+  const child = spawn(binary, [], { env, stdio: ["ignore", "ignore", "pipe"] });
+  const stderr = [];
+  let pending = "";
+  child.stderr.on("data", (chunk) => {
+    pending += chunk;
+    const lines = pending.split("\n");
+    pending = lines.pop();
+    stderr.push(...lines);
+  });
+  const exited = new Promise((resolve) => child.on("exit", (code, signal) => resolve({ code, signal })));
+
+  const browser = await waitFor(() => puppeteer.connect({ browserURL: `http://127.0.0.1:${port}`, defaultViewport: null }), {
+    timeoutMs: 30_000,
+    intervalMs: 200,
+    what: "the DevTools endpoint",
+  });
+  const pages = await waitFor(async () => {
+    const found = {};
+    for (const page of await browser.pages()) {
+      const label = await page.evaluate(() => window.plumoraWindowLabel).catch(() => undefined);
+      if (label) found[label] = page;
+    }
+    return found.main && found.participant ? found : undefined;
+  }, { timeoutMs: 30_000, intervalMs: 200, what: "both windows" });
+
+  return {
+    startedAt,
+    pages,
+    stderr,
+    child,
+    exited,
+    async stop() {
+      await browser.disconnect().catch(() => {});
+      if (child.exitCode === null) child.kill("SIGTERM");
+      const ended = await Promise.race([exited, new Promise((r) => setTimeout(() => r(null), 5000))]);
+      if (!ended) child.kill("SIGKILL");
+      rmSync(configHome, { recursive: true, force: true });
+    },
+  };
+}
+
+// The text of the page's root, as a person would read it.
+export function rootText(page) {
+  return page.evaluate(() => document.getElementById("root").innerText);
+}
+
+export function databaseFile(configHome) {
+  return path.join(configHome, "kr.plumora.desktop", "plumora.db");
+}
+
+// Writes rows as the operator window's writer would: the keys first, then the revision.
+export function writeStoredEvening(configHome, entries, revision) {
+  const quote = (text) => `'${String(text).replaceAll("'", "''")}'`;
+  const now = Date.now();
+  const statements = Object.entries(entries).map(
+    ([key, value]) =>
+      `INSERT INTO app_storage (key, value, updated_at) VALUES (${quote(key)}, ${quote(JSON.stringify(value))}, ${now}) ` +
+      `ON CONFLICT(key) DO UPDATE SET value = excluded.value, updated_at = excluded.updated_at;`,
+  );
+  statements.push(
+    `INSERT INTO app_meta (key, value) VALUES ('storage_revision', ${quote(revision)}) ` +
+      `ON CONFLICT(key) DO UPDATE SET value = excluded.value;`,
+  );
+  execFileSync("sqlite3", [databaseFile(configHome)], { input: statements.join("\n") });
+}
