@@ -4,6 +4,9 @@ find_program(NODE_EXECUTABLE node)
 set(PLUMORA_E2E_BINARY "" CACHE FILEPATH "The plumora program that the end-to-end tests drive")
 if(NODE_EXECUTABLE)
   add_test(NAME page.watchdog COMMAND ${NODE_EXECUTABLE} --test ${PROJECT_SOURCE_DIR}/tests/ui/)
+  add_test(NAME page.typecheck
+           COMMAND ${NODE_EXECUTABLE} ${PROJECT_SOURCE_DIR}/node_modules/typescript/bin/tsc
+                   -p ${PROJECT_SOURCE_DIR}/ui/tsconfig.json --noEmit)
   if(PLUMORA_E2E_BINARY)
     # One program at a time: the tests measure how soon the windows follow the database.
     add_test(NAME e2e COMMAND ${NODE_EXECUTABLE} --test --test-concurrency=1

@@ -1,7 +1,9 @@
 import assert from "node:assert/strict";
+import { mkdirSync } from "node:fs";
+import path from "node:path";
 import { after, before, test } from "node:test";
 import { courtSettings, game, player } from "./evening.mjs";
-import { launch, newConfigHome, rootText, startDisplay, waitFor, writeStoredEvening } from "./harness.mjs";
+import { artifacts, launch, newConfigHome, rootText, startDisplay, waitFor, writeStoredEvening } from "./harness.mjs";
 
 const hostileName = "<img src=x onerror=alert(1)>";
 
@@ -52,6 +54,9 @@ test("the participant board follows a board written into the database", async ()
     const first = await elapsedOfCourt(participant, 2);
     assert.match(first, /^01:0\d$/);
     await waitFor(async () => (await elapsedOfCourt(participant, 2)) !== first, { timeoutMs: 2500, what: "the elapsed time to run" });
+
+    mkdirSync(artifacts, { recursive: true });
+    await participant.screenshot({ path: path.join(artifacts, "participant-board-courts.png") });
 
     // The hostile name is text, nothing else.
     assert.ok(text.includes(hostileName));

@@ -1,0 +1,11 @@
+// The part of idiomorph's interface the runtime uses (the package ships no types).
+declare module "idiomorph" {
+  export interface MorphOptions {
+    morphStyle?: "outerHTML" | "innerHTML";
+    ignoreActiveValue?: boolean;
+    callbacks?: { beforeNodeMorphed?: (oldNode: Node, newNode: Node) => boolean | void };
+  }
+  export const Idiomorph: {
+    morph(target: Element, content: string, options?: MorphOptions): unknown;
+  };
+}
