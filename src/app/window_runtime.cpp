@@ -60,7 +60,11 @@ void WindowRuntime::intent(std::string_view action, const domain::Json& args) {
   render();
 }
 
-void WindowRuntime::windowHidden() { gate_.windowHidden(); }
+void WindowRuntime::windowHidden() {
+  // Only the operator window's store is the evening's source; the participant
+  // window's copy has nothing to flush.
+  if (role_ == WindowRole::Operator) gate_.windowHidden();
+}
 
 void WindowRuntime::windowStateChanged() {
   if (board_) board_->windowStateChanged();

@@ -51,6 +51,19 @@ TEST(OperatorWindow, NavigationSwitchesScreensAndOpensTheParticipantWindow) {
   EXPECT_TRUE(window.windows.calls.empty());
 }
 
+TEST(OperatorWindow, HidingTheWindowFlushesAtOnce) {
+  WindowHarness window("main");
+  window.runtime().pageReady(kPage);
+  window.awaitStorage();
+  window.store.set("plumora-players-v1", "[]");
+  window.runtime().windowHidden();  // no writer tick has fired: the clock stands still
+  persistence::testing::DatabaseProbe probe(window.folder.path() / "plumora.db");
+  for (int wait = 0; wait < 50 && probe.rows("SELECT key FROM app_storage").empty(); ++wait) {
+    window.scheduler.waitForPosted(100);
+  }
+  EXPECT_EQ(probe.rows("SELECT key FROM app_storage").size(), 1u);
+}
+
 TEST(WindowRoot, AnUnopenableDatabaseGivesTheFallbackBannerInBothRoles) {
   for (const char* label : {"main", "participant"}) {
     WindowHarness window(label);
