@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QWebEngineProfile>
 #include <exception>
 #include <iostream>
@@ -105,6 +106,9 @@ void stopWindows(QApplication& app, Host& host) {
 }
 
 int run(int argc, char** argv) {
+  // Standard error carries the page-load lines; Qt WebEngine's start-up report is noise there.
+  QLoggingCategory::setFilterRules(
+      "qt.webenginecontext.info=false\nqt.webenginecontext.debug=false");
   registerPageScheme();
   QApplication app(argc, argv);
   QApplication::setApplicationName("PLUMORA");
