@@ -52,6 +52,12 @@ inline domain::CourtMatch game(std::string id, int court, std::vector<domain::Pa
   return g;
 }
 
+// A mixed game whose four players are named after `tag`: a{tag}, b{tag}, c{tag}, d{tag}.
+inline domain::CourtMatch mixedGame(std::string id, int court, const std::string& tag) {
+  return game(std::move(id), court, {man("a" + tag), woman("b" + tag)},
+              {man("c" + tag), woman("d" + tag)});
+}
+
 inline domain::CourtMatch directGame(std::string id, int court,
                                      std::vector<domain::Participant> teamA,
                                      std::vector<domain::Participant> teamB) {

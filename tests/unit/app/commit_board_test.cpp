@@ -10,7 +10,7 @@ using testing::man;
 using testing::woman;
 
 CourtMatch mixed(int court, const std::string& id, const std::string& tag) {
-  return game(id, court, {man("a" + tag), woman("b" + tag)}, {man("c" + tag), woman("d" + tag)});
+  return testing::mixedGame(id, court, tag);
 }
 
 CourtMatch withShared(CourtMatch g) {

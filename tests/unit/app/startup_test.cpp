@@ -12,8 +12,7 @@ using testing::woman;
 
 // As the start-up read leaves a game that was not ended.
 CourtMatch mixed(int court, const std::string& id, const std::string& tag) {
-  CourtMatch g =
-      game(id, court, {man("a" + tag), woman("b" + tag)}, {man("c" + tag), woman("d" + tag)});
+  CourtMatch g = testing::mixedGame(id, court, tag);
   g.awaitingNextPromotion = false;
   return g;
 }

@@ -17,7 +17,7 @@ constexpr Millis kNow = 1'700'000'000'000;
 const CourtSettings kSettings{2, {3, 1}, ShuttleMode::Collect, 0, "session-1-a"};
 
 CourtMatch mixedOn(int court, const std::string& id, const std::string& tag = "") {
-  return game(id, court, {man("a" + tag), woman("b" + tag)}, {man("c" + tag), woman("d" + tag)});
+  return testing::mixedGame(id, court, tag);
 }
 
 MatchBoard validBoard() {
