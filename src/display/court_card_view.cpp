@@ -15,10 +15,12 @@ namespace {
 const std::vector<CourtMatch> kNoQueue;
 
 bool holdsGame(const CourtMatch* current) {
-  return current && current->status == domain::MatchStatus::Playing;
+  return current && domain::courtPhase(*current) != domain::CourtPhase::Wait;
 }
 
-bool hasEnded(const CourtMatch* current) { return holdsGame(current) && current->endedAt; }
+bool hasEnded(const CourtMatch* current) {
+  return current && domain::courtPhase(*current) == domain::CourtPhase::Done;
+}
 
 std::string typeWord(const CourtMatch* current, const CourtMatch* next) {
   if (current && current->gameType) return std::string(domain::gameTypeLabel(current->gameType));
@@ -75,7 +77,7 @@ Json laterSection(const std::vector<CourtMatch>& queue) {
 }  // namespace
 
 bool courtIsPlaying(const CourtMatch* current) {
-  return holdsGame(current) && current->startedAt && !current->endedAt;
+  return current && domain::courtPhase(*current) == domain::CourtPhase::Playing;
 }
 
 Json presentCourtCard(const CourtCardInput& input, domain::Millis now) {

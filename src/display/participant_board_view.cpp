@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "display/board_layout.h"
-#include "display/clock_text.h"
 #include "display/court_card_view.h"
+#include "domain/time_format.h"
 
 namespace plumora::display {
 
@@ -26,7 +26,7 @@ const std::vector<CourtMatch>* queueOf(const DisplayState& state, int court) {
 }
 
 Json topBar(const BoardStatus& status, domain::Millis now) {
-  return {{"clock", formatClockSeconds(now)},
+  return {{"clock", domain::formatClockSeconds(now)},
           {"fullscreen", status.fullscreen},
           {"fullscreenLabel", status.fullscreen ? "전체화면 종료" : "전체화면"}};
 }
@@ -93,7 +93,7 @@ Json presentParticipantBoard(const DisplayState& state, const BoardStatus& statu
   board["hero"] = hero(state);
   board["main"] = mainArea(state, status, now);
   board["guide"] = shuttleGuide(state);
-  board["foot"] = Json{{"lastReflected", formatClockSeconds(status.lastReflected)}};
+  board["foot"] = Json{{"lastReflected", domain::formatClockSeconds(status.lastReflected)}};
   return board;
 }
 

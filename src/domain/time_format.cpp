@@ -30,6 +30,12 @@ std::string formatClock(std::optional<Millis> instant) {
   return twoDigits(parts.tm_hour) + ":" + twoDigits(parts.tm_min);
 }
 
+std::string formatClockSeconds(std::optional<Millis> instant) {
+  if (!instant) return "--:--:--";
+  const std::tm parts = localTime(*instant);
+  return twoDigits(parts.tm_hour) + ":" + twoDigits(parts.tm_min) + ":" + twoDigits(parts.tm_sec);
+}
+
 std::string formatElapsed(Millis durationMs) {
   const long long total = durationMs > 0 ? durationMs / 1000 : 0;
   const long long hours = total / 3600;

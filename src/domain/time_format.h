@@ -9,6 +9,8 @@ namespace plumora::domain {
 
 // Local "HH:MM" on a 24-hour clock; "--:--" for no value and for 0.
 std::string formatClock(std::optional<Millis> instant);
+// Local "HH:MM:SS" on a 24-hour clock; "--:--:--" for no value.
+std::string formatClockSeconds(std::optional<Millis> instant);
 // "mm:ss", or "hh:mm:ss" from one hour on; negative durations read 00:00.
 std::string formatElapsed(Millis durationMs);
 // The same local year, month and day.

@@ -16,6 +16,8 @@ TEST(FormatClock, ShowsLocalTwentyFourHourClock) {
   EXPECT_EQ(formatClock(kSeoul1905), "19:05");
   EXPECT_EQ(formatClock(kSeoul1905 + 59'999), "19:05");
   EXPECT_EQ(formatClock(kSeoul1905 - 19 * 3'600'000LL), "00:05");
+  EXPECT_EQ(formatClockSeconds(std::nullopt), "--:--:--");
+  EXPECT_EQ(formatClockSeconds(kSeoul1905 + 7'999), "19:05:07");
 }
 
 TEST(FormatElapsed, ShowsMinutesSecondsAndHoursFromOneHour) {
