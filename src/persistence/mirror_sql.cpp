@@ -31,6 +31,36 @@ Outcome<Done> executeInOrder(Database& database, const std::vector<Step>& steps)
   return Done{};
 }
 
+// Rolls back whatever ran when a step fails, so the steps land together or not at all.
+Outcome<Done> executeInOneTransaction(Database& database, const std::vector<Step>& steps) {
+  if (auto begun = database.execute("BEGIN IMMEDIATE"); !begun.ok()) {
+    return Failure{begun.error()};
+  }
+  auto done = executeInOrder(database, steps);
+  if (done.ok()) {
+    auto committed = database.execute("COMMIT");
+    if (committed.ok()) return Done{};
+    done = Failure{committed.error()};
+  }
+  database.execute("ROLLBACK");
+  return done;
+}
+
+// Rows, removals, then the revision (so a reader that sees it finds rows at least
+// that new), one snapshot of the whole current map and the trim.
+std::vector<Step> flushSteps(const EntryDiff& diff, const EntryMap& current,
+                             std::int64_t flushTimeMs) {
+  std::vector<Step> steps;
+  for (const auto& [key, text] : diff.upserts) {
+    steps.push_back({kWriteRow, {key, text.str(), flushTimeMs}});
+  }
+  for (const auto& key : diff.removals) steps.push_back({kDeleteRow, {key}});
+  steps.push_back({kWriteRevision, {std::to_string(flushTimeMs)}});
+  steps.push_back({kAddSnapshot, {flushTimeMs, entriesToJson(current)}});
+  steps.push_back({kTrimSnapshots, {std::int64_t{kSnapshotRetention}}});
+  return steps;
+}
+
 std::string textOf(const SqlValue& value) {
   if (const auto* text = std::get_if<std::string>(&value)) return *text;
   if (const auto* integer = std::get_if<std::int64_t>(&value)) return std::to_string(*integer);
@@ -63,17 +93,18 @@ Outcome<bool> flushEntries(Database& database, const EntryMap& baseline, const E
                            std::int64_t flushTimeMs) {
   const EntryDiff diff = diffEntries(baseline, current);
   if (diff.empty()) return false;
-  std::vector<Step> rows;
-  for (const auto& [key, text] : diff.upserts) {
-    rows.push_back({kWriteRow, {key, text.str(), flushTimeMs}});
-  }
-  for (const auto& key : diff.removals) rows.push_back({kDeleteRow, {key}});
-  rows.push_back({kWriteRevision, {std::to_string(flushTimeMs)}});
-  if (auto done = executeInOrder(database, rows); !done.ok()) return Failure{done.error()};
-  const std::vector<Step> snapshot = {{kAddSnapshot, {flushTimeMs, entriesToJson(current)}},
-                                      {kTrimSnapshots, {std::int64_t{kSnapshotRetention}}}};
-  if (auto done = executeInOrder(database, snapshot); !done.ok()) return Failure{done.error()};
+  auto done = executeInOrder(database, flushSteps(diff, current, flushTimeMs));
+  if (!done.ok()) return Failure{done.error()};
   return true;
+}
+
+Outcome<Done> copyStoreIntoDatabase(Database& database, const EntryMap& databaseRows,
+                                    const EntryMap& store, std::int64_t flushTimeMs) {
+  EntryDiff diff = diffEntries(EntryMap{}, store);
+  for (const auto& [key, text] : databaseRows) {
+    if (!store.contains(key)) diff.removals.push_back(key);
+  }
+  return executeInOneTransaction(database, flushSteps(diff, store, flushTimeMs));
 }
 
 Outcome<DatabaseEntries> readDatabaseEntries(Database& database) {

@@ -38,6 +38,14 @@ Outcome<std::string> readRevision(Database& database);
 Outcome<bool> flushEntries(Database& database, const EntryMap& baseline, const EntryMap& current,
                            std::int64_t flushTimeMs);
 
+// The first copy of a writer's store into a database that no flush has finished:
+// every row of the store, the removal of rows the store does not hold (left by a
+// copy that never finished), the revision and the first snapshot, in one
+// transaction. A stop at any point leaves the database as it was or holding all of
+// it, never some rows without a revision.
+Outcome<Done> copyStoreIntoDatabase(Database& database, const EntryMap& databaseRows,
+                                    const EntryMap& store, std::int64_t flushTimeMs);
+
 // The time a flush stamps. Readers only notice a flush whose revision differs from
 // the one they know, so a flush in the same millisecond as the previous one takes
 // the next millisecond instead of repeating its revision.

@@ -37,6 +37,15 @@ Outcome<std::optional<DatabaseEntries>> readIfChanged(Database& database,
 
 constexpr std::string_view kStoreRefused = "the working store refused a write";
 
+// The database wins when it holds rows, unless no flush ever finished in it (no
+// revision) while the store holds the evening: such rows can only be what was left of
+// an interrupted first copy, and taking them would remove every key they lack.
+bool databaseWins(const EntryMap& databaseRows, const std::string& revision,
+                  const EntryMap& local) {
+  if (databaseRows.empty()) return false;
+  return !revision.empty() || local.empty();
+}
+
 }  // namespace
 
 StorageMirror::StorageMirror(MirrorRole role, MirrorContext context)
@@ -65,8 +74,8 @@ void StorageMirror::start(Started started) {
 
 void StorageMirror::choose(DatabaseEntries database, Started started) {
   revision_ = std::move(database.revision);
-  if (!database.entries.empty()) {
-    // The database wins over whatever the working store held.
+  EntryMap local = collectEntries(context_.store);
+  if (databaseWins(database.entries, revision_, local)) {
     if (!applyEntries(database.entries, context_.store)) {
       return started(Failure{std::string(kStoreRefused)});
     }
@@ -74,24 +83,27 @@ void StorageMirror::choose(DatabaseEntries database, Started started) {
     startTicking();
     return started(shared_from_this());
   }
-  baseline_ = collectEntries(context_.store);
+  baseline_ = std::move(local);
   if (role_ == MirrorRole::Writer && !baseline_.empty()) {
-    return copyStoreIntoDatabase(std::move(started));
+    return copyStoreIntoDatabase(std::move(database.entries), std::move(started));
   }
   startTicking();
   started(shared_from_this());
 }
 
-void StorageMirror::copyStoreIntoDatabase(Started started) {
+void StorageMirror::copyStoreIntoDatabase(EntryMap databaseRows, Started started) {
   const std::int64_t flushTime = flushTimeAfter(context_.scheduler.now(), revision_);
-  context_.sql.run<FlushResult>(
+  context_.sql.run<std::string>(
       context_.database,
-      [current = baseline_, flushTime](Database& database) {
-        return flushAndReadRevision(database, EntryMap{}, current, flushTime);
+      [rows = std::move(databaseRows), store = baseline_,
+       flushTime](Database& database) -> Outcome<std::string> {
+        auto copied = persistence::copyStoreIntoDatabase(database, rows, store, flushTime);
+        if (!copied.ok()) return Failure{copied.error()};
+        return readRevision(database);
       },
-      [self = shared_from_this(), started](Outcome<FlushResult> flushed) mutable {
-        if (!flushed.ok()) return started(Failure{flushed.error()});
-        self->revision_ = std::move(flushed).value().revision;
+      [self = shared_from_this(), started](Outcome<std::string> revision) mutable {
+        if (!revision.ok()) return started(Failure{revision.error()});
+        self->revision_ = std::move(revision).value();
         self->startTicking();
         started(self);
       });

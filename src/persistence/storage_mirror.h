@@ -64,7 +64,7 @@ class StorageMirror : public std::enable_shared_from_this<StorageMirror> {
 
   void start(Answer<std::shared_ptr<StorageMirror>> started);
   void choose(DatabaseEntries database, Answer<std::shared_ptr<StorageMirror>> started);
-  void copyStoreIntoDatabase(Answer<std::shared_ptr<StorageMirror>> started);
+  void copyStoreIntoDatabase(EntryMap databaseRows, Answer<std::shared_ptr<StorageMirror>> started);
   void startTicking();
 
   void tick();
@@ -89,9 +89,9 @@ class StorageMirror : public std::enable_shared_from_this<StorageMirror> {
 };
 
 // Loads the database, settles who wins (a database holding rows wins over the
-// working store; otherwise a writer copies its store into the database), and
-// starts the ticks. Answers the running mirror, or the failure of any start step;
-// after a failure nothing has been started.
+// working store, unless it has no revision while the store holds entries; otherwise a
+// writer copies its store into the database in one transaction), and starts the ticks. Answers the
+// running mirror, or the failure of any start step; after a failure nothing has been started.
 void startStorageMirror(MirrorRole role, MirrorContext context,
                         Answer<std::shared_ptr<StorageMirror>> started);
 

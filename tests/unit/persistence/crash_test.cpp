@@ -3,12 +3,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "domain/json_codec.h"
+#include "persistence/config_directory.h"
 #include "persistence/database_inspection.h"
 #include "persistence/storage_keys.h"
+#include "persistence/store_file.h"
 #include "persistence_harness.h"
 
 namespace plumora::persistence {
@@ -97,6 +102,103 @@ TEST(StorageCrash, KillingTheProcessWhileItCreatesTheDatabaseLeavesNoHalfMigrati
     SqlService service(scheduler, temp.path());
     ASSERT_TRUE(service.preload(std::string(kDatabase)).ok());
     EXPECT_EQ(DatabaseProbe(file).rows("SELECT version FROM schema_migrations").size(), 2u);
+  }
+}
+
+struct ChildEnd {
+  int exitStatus = -1;  // -1 when a signal ended it
+  int signal = 0;
+  std::string output;
+};
+
+// The first-copy child over `folder`, killing itself before statement `killAt`
+// (0: never).
+ChildEnd runFirstCopyChild(const std::filesystem::path& folder, int killAt) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(pipeEnds[1], STDOUT_FILENO);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    const std::string killArg = std::to_string(killAt);
+    ::execl(PLUMORA_FIRST_COPY_CHILD, PLUMORA_FIRST_COPY_CHILD, folder.c_str(), killArg.c_str(),
+            nullptr);
+    ::_exit(127);
+  }
+  ::close(pipeEnds[1]);
+  ChildEnd end;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+    end.output.append(buffer, n);
+  ::close(pipeEnds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFEXITED(status)) end.exitStatus = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
+  return end;
+}
+
+// An evening in the operator's store file, as a start finds it next to a new database.
+MemoryWorkingStore::Entries eveningInStore() {
+  MemoryWorkingStore::Entries entries;
+  for (const char* name : {"players", "courts", "current-match", "game-history",
+                           "saved-player-profiles", "raffle-winners", "shuttle-rule"}) {
+    const std::string key = "plumora-" + std::string(name) + "-v1";
+    entries.emplace_back(key, SharedText("{\"pad\":\"" + std::string(200, name[0]) + "\"}"));
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  return entries;
+}
+
+std::map<std::string, std::string> asRows(const MemoryWorkingStore::Entries& entries) {
+  std::map<std::string, std::string> rows;
+  for (const auto& [key, text] : entries) rows[key] = text.str();
+  return rows;
+}
+
+std::vector<std::string> keysOf(const std::map<std::string, std::string>& rows) {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : rows) keys.push_back(key);
+  return keys;
+}
+
+TEST(StorageCrash, AKillAtAnyPointOfTheFirstCopyLosesNoKey) {
+  const auto evening = eveningInStore();
+  const auto prepare = [&evening](const TempDir& temp) {
+    ASSERT_TRUE(writeStoreFile(temp.path() / kOperatorStoreFileName, evening).ok());
+  };
+
+  int statements = 0;
+  {
+    TempDir temp;
+    prepare(temp);
+    const ChildEnd whole = runFirstCopyChild(temp.path(), 0);
+    ASSERT_EQ(whole.exitStatus, 0);
+    ASSERT_EQ(std::sscanf(whole.output.c_str(), "statements %d", &statements), 1);
+  }
+  ASSERT_GT(statements, 10);
+
+  // Killed just before each statement of a whole start in turn, then started again.
+  for (int killAt = 1; killAt <= statements; ++killAt) {
+    SCOPED_TRACE("killed before statement " + std::to_string(killAt));
+    TempDir temp;
+    prepare(temp);
+    const ChildEnd killed = runFirstCopyChild(temp.path(), killAt);
+    ASSERT_EQ(killed.signal, SIGKILL);
+    const ChildEnd again = runFirstCopyChild(temp.path(), 0);
+    ASSERT_EQ(again.exitStatus, 0);
+
+    const auto store = readStoreFile(temp.path() / kOperatorStoreFileName);
+    ASSERT_TRUE(store.ok()) << store.error();
+    EXPECT_EQ(keysOf(asRows(store.value())), keysOf(asRows(evening))) << "in the working store";
+    EXPECT_TRUE(asRows(store.value()) == asRows(evening)) << "in the working store";
+    DatabaseProbe probe(temp.path() / "plumora.db");
+    EXPECT_EQ(keysOf(probe.storage()), keysOf(asRows(evening))) << "in the database";
+    EXPECT_TRUE(probe.storage() == asRows(evening)) << "in the database";
+    EXPECT_TRUE(probe.revision().has_value());
+    EXPECT_EQ(probe.snapshotIds().size(), 1u);
   }
 }
 

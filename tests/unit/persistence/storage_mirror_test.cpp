@@ -35,18 +35,23 @@ Entries mirroredPart(const Entries& entries) {
 
 class StorageMirrorTest : public ::testing::Test {
  protected:
-  std::shared_ptr<StorageMirror> start(MirrorRole role, MemoryWorkingStore& store) {
+  std::shared_ptr<StorageMirror> start(MirrorRole role, MemoryWorkingStore& store,
+                                       const std::string& file = "plumora.db") {
     auto started = await<std::shared_ptr<StorageMirror>>(
-        scheduler, [&](auto answer) { startStorageMirror(role, context(store), answer); });
+        scheduler, [&](auto answer) { startStorageMirror(role, context(store, file), answer); });
     EXPECT_TRUE(started.ok()) << started.error();
     if (!started.ok()) return nullptr;
     mirrors.push_back(started.value());
     return started.value();
   }
 
-  MirrorContext context(MemoryWorkingStore& store) {
-    return MirrorContext{sql, store, scheduler, log,
-                         [this](const Json& message) { announcements.push_back(message); }};
+  MirrorContext context(MemoryWorkingStore& store, const std::string& file = "plumora.db") {
+    return MirrorContext{sql,
+                         store,
+                         scheduler,
+                         log,
+                         [this](const Json& message) { announcements.push_back(message); },
+                         "sqlite:" + file};
   }
 
   // Lets every running flush or reload finish (real time, on the SQL thread).
@@ -90,8 +95,11 @@ class StorageMirrorTest : public ::testing::Test {
     return rows.ok() ? std::get<std::int64_t>(rows.value().front().at("n")) : -1;
   }
 
-  void fillDatabase(const Entries& rows) {
-    auto database = Database::open(temp.path() / "plumora.db", OpenMode::ReadWriteCreate);
+  // Rows as an earlier run left them; without a revision, as a first copy that was
+  // cut off would have left them.
+  void fillDatabase(const Entries& rows, bool withRevision = true,
+                    const std::string& file = "plumora.db") {
+    auto database = Database::open(temp.path() / file, OpenMode::ReadWriteCreate);
     ASSERT_TRUE(database.ok());
     ASSERT_TRUE(applyMigrations(database.value(), plumoraMigrations()).ok());
     for (const auto& [key, value] : rows) {
@@ -101,12 +109,19 @@ class StorageMirrorTest : public ::testing::Test {
                        {key, value})
               .ok());
     }
+    if (!withRevision) return;
     ASSERT_TRUE(database.value()
                     .execute("INSERT INTO app_meta (key, value) VALUES ('storage_revision', '1')")
                     .ok());
   }
 
-  DatabaseProbe probe() { return DatabaseProbe(temp.path() / "plumora.db"); }
+  void fillStore(MemoryWorkingStore& store, const Entries& entries) {
+    for (const auto& [key, value] : entries) store.set(key, value);
+  }
+
+  DatabaseProbe probe(const std::string& file = "plumora.db") {
+    return DatabaseProbe(temp.path() / file);
+  }
 
   TempDir temp;
   platform::ManualScheduler scheduler;
@@ -151,6 +166,66 @@ TEST_F(StorageMirrorTest, ADatabaseHoldingRowsWinsOverEitherWindowsStore) {
     EXPECT_EQ(changesSoFar(), 0) << "the start wrote to the database";
     EXPECT_EQ(probe().storage(), database);
   }
+}
+
+// Rows without a revision are what an interrupted first copy leaves; taking them would
+// remove from the working store every key they lack.
+TEST_F(StorageMirrorTest, RowsWithoutARevisionNeverWinOverAStoreThatHoldsEntries) {
+  const Entries evening = {{"plumora-players-v1", "[\"kim\"]"},
+                           {"plumora-raffle-winners-v1", "[\"p1\"]"},
+                           {"plumora-shuttle-rule-v1", "{\"male\":4,\"female\":2}"}};
+  const Entries leftover = {{"plumora-players-v1", "[\"kim\"]"}, {"plumora-stale-v1", "1"}};
+  struct Case {
+    const char* name;
+    MirrorRole role;
+    Entries store;
+    Entries storeAfter;
+    Entries databaseAfter;
+    bool revisionAfter;
+  };
+  const Case cases[] = {
+      {"a writer copies its store over the leftover", MirrorRole::Writer, evening, evening, evening,
+       true},
+      {"a reader keeps its store and writes nothing", MirrorRole::Reader, evening, evening,
+       leftover, false},
+      {"an empty store takes the leftover", MirrorRole::Writer, {}, leftover, leftover, false},
+  };
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = "case-" + std::to_string(++number) + ".db";
+    fillDatabase(leftover, /*withRevision=*/false, file);
+    MemoryWorkingStore store;
+    fillStore(store, c.store);
+    ASSERT_TRUE(start(c.role, store, file));
+    EXPECT_EQ(contentOf(store), c.storeAfter);
+    EXPECT_EQ(probe(file).storage(), c.databaseAfter);
+    EXPECT_EQ(probe(file).revision().has_value(), c.revisionAfter);
+    EXPECT_EQ(probe(file).snapshotIds().size(), c.revisionAfter ? 1u : 0u);
+  }
+}
+
+TEST_F(StorageMirrorTest, AFirstCopyThatFailsHalfwayLeavesTheDatabaseUntouched) {
+  fillDatabase({}, /*withRevision=*/false);
+  {
+    auto database = Database::open(temp.path() / "plumora.db", OpenMode::ReadWriteCreate);
+    ASSERT_TRUE(database.ok());
+    ASSERT_TRUE(database.value()
+                    .execute("CREATE TRIGGER refuse_b BEFORE INSERT ON app_storage "
+                             "WHEN NEW.key = 'plumora-b-v1' "
+                             "BEGIN SELECT RAISE(ABORT, 'disk is full'); END")
+                    .ok());
+  }
+  fillStore(operatorStore, {{"plumora-a-v1", "1"}, {"plumora-b-v1", "2"}, {"plumora-c-v1", "3"}});
+  const auto failed = await<std::shared_ptr<StorageMirror>>(scheduler, [&](auto answer) {
+    startStorageMirror(MirrorRole::Writer, context(operatorStore), answer);
+  });
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error(), "disk is full");
+  EXPECT_TRUE(probe().storage().empty());
+  EXPECT_FALSE(probe().revision());
+  EXPECT_TRUE(probe().snapshotIds().empty());
+  EXPECT_EQ(operatorStore.count(), 3u);
 }
 
 // Nothing that leaves the mirrored texts as they were reaches the database.
