@@ -7,13 +7,18 @@
 
 namespace plumora::cli {
 
-// Exit status for bad input: unknown flags, unreadable JSON, values out of range.
+// Exit status for bad input: unknown flags, unreadable JSON, values out of range,
+// a database file that cannot be read.
 inline constexpr int kBadInput = 2;
+// Exit status when the command ran past its time limit.
+inline constexpr int kTimeLimitReached = 3;
 
 struct Streams {
   std::istream& in;
   std::ostream& out;
   std::ostream& err;
+  // Progress is drawn only for a person watching a terminal.
+  bool errIsTerminal = false;
 };
 
 struct Command {

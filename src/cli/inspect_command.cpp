@@ -11,11 +11,9 @@ int runInspect(const std::vector<std::string>& args, Streams streams) {
   const Args parsed(args, {"db"});
   const auto path = parsed.value("db");
   if (!path) throw BadInput("--db PATH is required");
+  if (path->empty()) throw BadInput("--db must name a database file");
   const auto report = persistence::inspectDatabase(*path);
-  if (!report.ok()) {
-    streams.err << "plumora-cli inspect: " << report.error() << "\n";
-    return 1;
-  }
+  if (!report.ok()) throw BadInput(report.error());
   streams.out << report.value().dump(-1, ' ', false,
                                      nlohmann::ordered_json::error_handler_t::replace)
               << "\n";

@@ -5,6 +5,7 @@
 
 #include "cli/args.h"
 #include "cli/command.h"
+#include "cli/progress_bar.h"
 #include "cli/simulation_summary.h"
 #include "domain/records.h"
 #include "matching/load_simulation.h"
@@ -79,7 +80,12 @@ int runSimulate(const std::vector<std::string>& args, Streams io) {
                    .integer("seed", std::numeric_limits<std::int64_t>::min(),
                             std::numeric_limits<std::int64_t>::max())
                    .value_or(nowMs());
-  const auto report = matching::runLoadSimulation(setup, monotonicMs);
+  matching::SimulationProgress progress;
+  if (io.errIsTerminal) {
+    progress = [&io](int done, int total) { io.err << progressFrame(done, total) << std::flush; };
+  }
+  const auto report = matching::runLoadSimulation(setup, monotonicMs, progress);
+  if (io.errIsTerminal) io.err << kClearProgress << std::flush;
   if (flags.has("json")) {
     io.out << matching::toJson(report).dump() << "\n";
   } else {

@@ -46,6 +46,13 @@ Outcome<Json> rowsOf(Database& database, const std::set<std::string>& tables,
 }  // namespace
 
 Outcome<Json> inspectDatabase(const std::filesystem::path& file) {
+  // An empty name would open a private temporary database, and a device or a pipe is
+  // no database; only a regular file (or a link to one) is looked at.
+  if (file.empty()) return Failure{"no database file named"};
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) {
+    return Failure{"not a database file: " + file.string()};
+  }
   auto opened = Database::open(file, OpenMode::ReadOnly);
   if (!opened.ok()) return Failure{opened.error()};
   Database& database = opened.value();

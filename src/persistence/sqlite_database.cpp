@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <charconv>
 #include <optional>
 #include <set>
@@ -131,15 +132,47 @@ Outcome<Done> run(sqlite3* handle, std::string_view sql, const std::vector<SqlVa
   }
 }
 
+// "file:" followed by the absolute path, every byte outside the plain ones
+// percent-encoded, so no character of the path reads as a URI's query or fragment.
+std::string fileUri(const std::filesystem::path& file, std::string_view query) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file://";
+  for (const unsigned char c : std::filesystem::absolute(file).string()) {
+    const bool plain = std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
+    if (plain) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0xF];
+    }
+  }
+  return uri + "?" + std::string(query);
+}
+
+bool besideExists(const std::filesystem::path& file, std::string_view suffix) {
+  std::error_code ignored;
+  return std::filesystem::exists(file.string() + std::string(suffix), ignored);
+}
+
+// Read-only, and immutable when no writer has left a -wal or -journal file, so
+// that nothing new appears beside the file.
+std::string readOnlyUri(const std::filesystem::path& file) {
+  const bool writerTraces = besideExists(file, "-wal") || besideExists(file, "-journal");
+  return fileUri(file, writerTraces ? "mode=ro" : "mode=ro&immutable=1");
+}
+
 }  // namespace
 
 void Database::Closer::operator()(sqlite3* handle) const { sqlite3_close_v2(handle); }
 
 Outcome<Database> Database::open(const std::filesystem::path& file, OpenMode mode) {
-  const int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY
-                                               : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  const bool readOnly = mode == OpenMode::ReadOnly;
+  const int flags = readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                             : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  const std::string name = readOnly ? readOnlyUri(file) : file.string();
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(file.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int rc = sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   Database database(raw);
   if (rc != SQLITE_OK) {
     return Failure{"cannot open " + file.string() + ": " +

@@ -15,7 +15,9 @@ namespace plumora::persistence {
 enum class OpenMode {
   // The application's own connection: creates the file when missing.
   ReadWriteCreate,
-  // For looking at a database without any chance of changing it.
+  // For looking at a database without any chance of changing it, and without
+  // leaving files beside it: a database whose writer has gone away (no -wal or
+  // -journal file) is opened immutable, so SQLite creates no -wal or -shm file.
   ReadOnly,
 };
 

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,6 +110,19 @@ TEST(CliCommands, BadInputIsOneLineOnStandardErrorAndStatusTwo) {
       {"simulate --participants 8 --rounds 0", "", "--rounds"},
       {"simulate --courts 1,2", "", "--participants"},
       {"simulate --participants 8 --json --verbose", "", "unknown flag"},
+      {"match", request(1, kFourPlayers) + std::string(1, '\0') + "junk", "not one JSON value"},
+      {"match", std::string(1, '\0') + request(1, kFourPlayers), "not one JSON value"},
+      {"match --time-limit-ms -1", request(1, kFourPlayers), "--time-limit-ms"},
+      {"match --time-limit-ms soon", request(1, kFourPlayers), "--time-limit-ms"},
+      {"match --time-limit-ms", request(1, kFourPlayers), "missing value for --time-limit-ms"},
+      // A value with a line break is echoed escaped, on the one line.
+      {"simulate --participants \"$(printf '8\\nx')\"", "", "got: 8\\nx"},
+      {"match --seed \"$(printf '1\\r\\033[2J')\"", request(1, kFourPlayers), "got: 1\\r\\x1b[2J"},
+      {"inspect --db ''", "", "--db must name a database file"},
+      {"inspect --db /dev/null", "", "not a database file: /dev/null"},
+      {"inspect --db /", "", "not a database file: /"},
+      {"inspect --db /no/such/plumora.db", "", "not a database file"},
+      {"inspect --db " + std::string(PLUMORA_CLI_PATH), "", "file is not a database"},
   };
   for (const auto& c : cases) {
     const CliRun run = runCli(c.args, c.input);
@@ -116,6 +131,65 @@ TEST(CliCommands, BadInputIsOneLineOnStandardErrorAndStatusTwo) {
     EXPECT_NE(run.err.find(c.says), std::string::npos) << c.args << " said: " << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.args << " said: " << run.err;
   }
+}
+
+TEST(CliTimeLimit, AnOverlongRunStopsWithOneLineAndStatusThree) {
+  const CliRun run = runCli(
+      "simulate --participants 400 --courts 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20 "
+      "--rounds 1000 --time-limit-ms 200");
+  EXPECT_EQ(run.status, 3);
+  EXPECT_TRUE(run.out.empty());
+  EXPECT_NE(run.err.find("plumora-cli simulate: stopped: the time limit of 200 ms ran out"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+}
+
+TEST(CliTimeLimit, ZeroMeansNoLimitAndAShortRunIsNotTouched) {
+  for (const char* limit : {"0", "60000"}) {
+    const CliRun run =
+        runCli(std::string("match --seed 7 --time-limit-ms ") + limit, request(2, kFourPlayers));
+    EXPECT_EQ(run.status, 0) << limit << run.err;
+    EXPECT_TRUE(plumora::domain::parseJson(run.out)) << limit;
+  }
+}
+
+// Runs plumora-cli through the shell with standard error on a terminal of its own;
+// answers what that terminal received.
+std::string stderrOnTerminal(const std::string& args) {
+  int terminal = -1;
+  int side = -1;
+  if (::openpty(&terminal, &side, nullptr, nullptr, nullptr) != 0) return "no terminal";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int nothing = ::open("/dev/null", O_RDWR);
+    ::dup2(nothing, STDIN_FILENO);
+    ::dup2(nothing, STDOUT_FILENO);
+    ::dup2(side, STDERR_FILENO);
+    ::close(terminal);
+    const std::string command = std::string(PLUMORA_CLI_PATH) + " " + args;
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
+    ::_exit(127);
+  }
+  ::close(side);
+  std::string shown;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, n);
+  ::close(terminal);
+  ::waitpid(child, nullptr, 0);
+  return shown;
+}
+
+TEST(CliSimulate, DrawsProgressOnlyWhenStandardErrorIsATerminal) {
+  const std::string args = "simulate --participants 8 --courts 1 --rounds 4 --seed 3";
+  const std::string shown = stderrOnTerminal(args);
+  for (const char* frame :
+       {"\r[#######", "1/4 rounds", "\r[##############################]  4/4 rounds"}) {
+    EXPECT_NE(shown.find(frame), std::string::npos) << frame << " in " << shown;
+  }
+  const CliRun piped = runCli(args);
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_TRUE(piped.err.empty()) << piped.err;
 }
 
 TEST(CliSimulate, TheSameSeedGivesTheSameReportApartFromTimings) {

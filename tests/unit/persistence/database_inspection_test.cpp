@@ -1,6 +1,7 @@
 #include "persistence/database_inspection.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -45,6 +46,35 @@ TEST(DatabaseInspection, ReportsMigrationsRowsRevisionAndSnapshotsNewestFirst) {
                             "storageRevision": "2000",
                             "snapshots": [2, 1]})"));
   EXPECT_EQ(bytesOf(file), before);
+  for (const char* beside : {"-wal", "-shm", "-journal"}) {
+    EXPECT_FALSE(std::filesystem::exists(file.string() + beside)) << beside;
+  }
+}
+
+TEST(DatabaseInspection, SeesWhatARunningWriterCommittedToItsLog) {
+  TempDir temp;
+  const auto file = temp.path() / "plumora.db";
+  auto writer = Database::open(file, OpenMode::ReadWriteCreate);
+  ASSERT_TRUE(writer.ok());
+  ASSERT_TRUE(applyMigrations(writer.value(), plumoraMigrations()).ok());
+  ASSERT_TRUE(flushEntries(writer.value(), {}, {{"plumora-players-v1", "[]"}}, 1000).ok());
+  const auto report = inspectDatabase(file);
+  ASSERT_TRUE(report.ok()) << report.error();
+  EXPECT_EQ(report.value()["storageRevision"], "1000");
+  EXPECT_EQ(report.value()["storage"].size(), 1u);
+}
+
+TEST(DatabaseInspection, RefusesWhatIsNotAnExistingRegularFile) {
+  TempDir temp;
+  const auto fifo = temp.path() / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(temp.path() / "text.db") << "not a database";
+  for (const std::filesystem::path& path :
+       {std::filesystem::path(), temp.path(), fifo, std::filesystem::path("/dev/null"),
+        temp.path() / "missing.db", temp.path() / "text.db"}) {
+    EXPECT_FALSE(inspectDatabase(path).ok()) << path;
+  }
+  EXPECT_FALSE(std::filesystem::exists(temp.path() / "missing.db"));
 }
 
 TEST(DatabaseInspection, AnEmptyDatabaseHasNothingAndAMissingFileIsNotCreated) {
