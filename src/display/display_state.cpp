@@ -34,7 +34,12 @@ std::optional<AcceptedSettings> acceptSettings(const Json& settings) {
   const Json* numbers = fields::member(settings, "numbers");
   if (!count || !numbers || !numbers->is_array()) return std::nullopt;
   const auto expected = positiveInteger(*count);
-  if (!expected || numbers->size() != static_cast<std::size_t>(*expected)) return std::nullopt;
+  // More courts than a hall can book are as unreadable as a wrong count, and drawing
+  // thousands of them would freeze the board.
+  if (!expected || *expected > domain::kMaxCourts ||
+      numbers->size() != static_cast<std::size_t>(*expected)) {
+    return std::nullopt;
+  }
   AcceptedSettings accepted;
   for (const Json& entry : *numbers) {
     const auto number = positiveInteger(entry);

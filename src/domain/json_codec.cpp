@@ -10,6 +10,9 @@ namespace plumora::domain {
 using namespace fields;
 
 std::optional<Json> parseJson(std::string_view text) {
+  // The parser takes a NUL byte for the end of the text and would accept whatever
+  // came before it; no JSON text holds one.
+  if (text.find('\0') != std::string_view::npos) return std::nullopt;
   Json value = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (value.is_discarded()) return std::nullopt;
   return value;

@@ -10,7 +10,8 @@ namespace plumora::domain {
 
 using Json = nlohmann::json;
 
-// Parses a stored text; anything that is not JSON gives no value. Never throws.
+// Parses a stored text; anything that is not JSON gives no value, a text with a NUL
+// byte anywhere included. Never throws.
 std::optional<Json> parseJson(std::string_view text);
 
 // Writers: the exact member names of the stored records; absent optional members

@@ -77,12 +77,12 @@ std::optional<CourtSettings> readCourtSettings(const Json& stored, Millis now,
                                                platform::Random& random) {
   const auto count = integer(stored, "count");
   const Json* numbers = member(stored, "numbers");
-  if (!count || *count <= 0 || !numbers || !numbers->is_array() ||
+  if (!count || *count <= 0 || *count > kMaxCourts || !numbers || !numbers->is_array() ||
       static_cast<std::int64_t>(numbers->size()) != *count) {
     return std::nullopt;
   }
   CourtSettings settings;
-  settings.count = static_cast<int>(std::min<std::int64_t>(*count, INT_MAX));
+  settings.count = static_cast<int>(*count);
   for (const auto& entry : *numbers) {
     const auto n = integer(entry);
     if (!n || *n < INT_MIN || *n > INT_MAX) return std::nullopt;

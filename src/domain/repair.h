@@ -20,7 +20,7 @@ std::vector<Participant> readRoster(const Json& stored, const ShuttleRule& rule,
 std::vector<Participant> readRosterText(std::string_view storedText, const ShuttleRule& rule,
                                         Millis now);
 
-// Stored court settings, accepted only when `count` is a positive integer and
+// Stored court settings, accepted only when `count` is an integer from 1 to 20 and
 // `numbers` a list of exactly `count` whole numbers; the other fields are repaired.
 std::optional<CourtSettings> readCourtSettings(const Json& stored, Millis now,
                                                platform::Random& random);

@@ -16,6 +16,10 @@ std::tm localTime(Millis instant) {
   return parts;
 }
 
+// No game lasts 1000 hours; such a duration comes from broken stored times, and its
+// text would not fit where elapsed times are shown.
+constexpr Millis kUnrealDurationMs = 1000LL * 3'600'000;
+
 std::string twoDigits(long long value) {
   char text[24];
   std::snprintf(text, sizeof text, "%02lld", value);
@@ -36,8 +40,9 @@ std::string formatClockSeconds(std::optional<Millis> instant) {
   return twoDigits(parts.tm_hour) + ":" + twoDigits(parts.tm_min) + ":" + twoDigits(parts.tm_sec);
 }
 
-std::string formatElapsed(Millis durationMs) {
-  const long long total = durationMs > 0 ? durationMs / 1000 : 0;
+std::string formatElapsed(std::optional<Millis> durationMs) {
+  if (!durationMs || *durationMs >= kUnrealDurationMs) return "--:--";
+  const long long total = *durationMs > 0 ? *durationMs / 1000 : 0;
   const long long hours = total / 3600;
   const long long minutes = (total % 3600) / 60;
   const long long seconds = total % 60;
@@ -51,9 +56,15 @@ bool sameCalendarDay(Millis first, Millis second) {
   return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday;
 }
 
-Millis elapsedOf(const CourtMatch& game, Millis now) {
+std::optional<Millis> durationBetween(Millis from, Millis to) {
+  Millis difference = 0;
+  if (__builtin_sub_overflow(to, from, &difference)) return std::nullopt;
+  return difference;
+}
+
+std::optional<Millis> elapsedOf(const CourtMatch& game, Millis now) {
   if (!game.startedAt) return 0;
-  return game.endedAt.value_or(now) - *game.startedAt;
+  return durationBetween(*game.startedAt, game.endedAt.value_or(now));
 }
 
 }  // namespace plumora::domain

@@ -11,11 +11,15 @@ namespace plumora::domain {
 std::string formatClock(std::optional<Millis> instant);
 // Local "HH:MM:SS" on a 24-hour clock; "--:--:--" for no value.
 std::string formatClockSeconds(std::optional<Millis> instant);
-// "mm:ss", or "hh:mm:ss" from one hour on; negative durations read 00:00.
-std::string formatElapsed(Millis durationMs);
+// "mm:ss", or "hh:mm:ss" from one hour on; negative durations read 00:00. A
+// duration that cannot be real (none, or 1000 hours and more) reads "--:--".
+std::string formatElapsed(std::optional<Millis> durationMs);
 // The same local year, month and day.
 bool sameCalendarDay(Millis first, Millis second);
-// Elapsed time of a current game at `now`: 0 before it started.
-Millis elapsedOf(const CourtMatch& game, Millis now);
+// `to - from`; none when the times are so far apart that no integer holds it.
+std::optional<Millis> durationBetween(Millis from, Millis to);
+// Elapsed time of a current game at `now`: 0 before it started; none when its stored
+// times are too far apart to subtract.
+std::optional<Millis> elapsedOf(const CourtMatch& game, Millis now);
 
 }  // namespace plumora::domain

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "domain/time_format.h"
+
 namespace plumora::matching {
 namespace {
 
@@ -48,9 +50,9 @@ std::vector<std::string> roundOrder(const std::vector<domain::CompletedGame>& hi
 domain::Millis typicalGameMs(const std::vector<domain::CompletedGame>& history) {
   std::vector<domain::Millis> durations;
   for (const auto& game : history) {
-    const domain::Millis duration = game.endedAt - game.startedAt;
-    if (duration >= kShortestCountedGame && duration <= kLongestCountedGame) {
-      durations.push_back(duration);
+    const auto duration = domain::durationBetween(game.startedAt, game.endedAt);
+    if (duration && *duration >= kShortestCountedGame && *duration <= kLongestCountedGame) {
+      durations.push_back(*duration);
     }
   }
   if (durations.empty()) return kDefaultTypicalGameMs;
@@ -117,7 +119,9 @@ HistoryStats HistoryIndex::statsOf(const std::string& id, const domain::Particip
   if (const auto last = lastCompletedToday_.find(id); last != lastCompletedToday_.end()) {
     from = std::max(from, last->second);
   }
-  stats.waitMinutes = now > from ? (now - from) / kMinute : 0;
+  // Stored times too far from now to subtract are no real wait.
+  const auto waited = domain::durationBetween(from, now);
+  stats.waitMinutes = waited && *waited > 0 ? *waited / kMinute : 0;
   return stats;
 }
 

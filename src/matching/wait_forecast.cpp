@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <optional>
 
+#include "domain/time_format.h"
 #include "matching/standings.h"
 
 namespace plumora::matching {
 namespace {
 
 constexpr domain::Millis kMinute = 60000;
+constexpr domain::Millis kLongestTimeLeft = 1000 * 60 * kMinute;
 // The largest whole number a page number holds exactly; unscheduled entries sit
 // just below it, after every estimated wait.
 constexpr std::int64_t kLastOrder = 9007199254740991;
@@ -30,8 +32,13 @@ domain::Millis courtBase(const domain::CourtMatch* game, domain::Millis typical,
                          domain::Millis now) {
   if (!game) return typical;
   if (game->status == domain::MatchStatus::Waiting || game->endedAt) return 0;
-  if (game->startedAt) return std::max<domain::Millis>(0, typical - (now - *game->startedAt));
-  return typical;  // READY
+  if (!game->startedAt) return typical;  // READY
+  const auto played = domain::durationBetween(*game->startedAt, now);
+  const auto left = played ? domain::durationBetween(*played, typical) : std::nullopt;
+  // A stored start too far from now says nothing of the time left: the game counts as
+  // just begun.
+  if (!left || *left > kLongestTimeLeft) return typical;
+  return std::max<domain::Millis>(0, *left);
 }
 
 std::optional<EarliestGame> earliestWaitingGame(const std::string& id,

@@ -34,6 +34,12 @@ Json settings(Json count, Json numbers, const char* shuttleMode = "collect") {
   return {{"count", count}, {"numbers", numbers}, {"shuttleMode", shuttleMode}};
 }
 
+Json courtsOneTo(int count) {
+  Json numbers = Json::array();
+  for (int n = 1; n <= count; ++n) numbers.push_back(n);
+  return settings(count, numbers);
+}
+
 TEST(ReadDisplayState, RefusesCourtSettingsThatAreNotExactlyCountPositiveNumbers) {
   const std::vector<std::pair<const char*, std::optional<Json>>> refused = {
       {"absent", std::nullopt},
@@ -47,6 +53,8 @@ TEST(ReadDisplayState, RefusesCourtSettingsThatAreNotExactlyCountPositiveNumbers
       {"count not a number", settings("2", {1, 2})},
       {"numbers not a list", settings(1, 1)},
       {"not an object", Json::array({1, 2})},
+      {"21 courts", courtsOneTo(21)},
+      {"1000 courts", courtsOneTo(1000)},
   };
   for (const auto& [why, courts] : refused) {
     EXPECT_EQ(readWith(courts, gameJson(1, "playing").dump()), DisplayState{}) << why;
@@ -76,6 +84,7 @@ TEST(ReadDisplayState, AcceptsSettingsAndTakesTheShuttleMode) {
   EXPECT_EQ(readWith(settings(1, {1}, "anything"), std::nullopt).shuttleMode,
             domain::ShuttleMode::Collect);
   EXPECT_EQ(readWith(settings(2.0, {1.0, 2}), std::nullopt).courtNumbers, (std::vector<int>{1, 2}));
+  EXPECT_EQ(readWith(courtsOneTo(20), std::nullopt).courtNumbers.size(), 20u);
 }
 
 TEST(ReadDisplayState, DropsGamesThatFailTheShapeTestOneByOne) {

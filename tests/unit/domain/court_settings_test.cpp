@@ -31,6 +31,22 @@ TEST(ReadCourtSettings, RefusesWhatCannotBeTodaysCourts) {
   }
 }
 
+Json courtsNumbered(int count) {
+  Json numbers = Json::array();
+  for (int n = 1; n <= count; ++n) numbers.push_back(n);
+  return Json{{"count", count}, {"numbers", numbers}};
+}
+
+TEST(ReadCourtSettings, RefusesMoreThanTwentyCourts) {
+  platform::Mulberry32 random(1);
+  for (const int count : {21, 1000, 5000}) {
+    EXPECT_FALSE(readCourtSettings(courtsNumbered(count), kNow, random)) << count;
+  }
+  const auto twenty = readCourtSettings(courtsNumbered(20), kNow, random);
+  ASSERT_TRUE(twenty);
+  EXPECT_EQ(twenty->numbers.size(), 20u);
+}
+
 TEST(ReadCourtSettings, KeepsOrderAndRepairsTheRest) {
   const auto settings = read(R"({"count":3,"numbers":[7,3,5],"shuttleMode":"personal",
                                   "sessionStartedAt":123,"sessionId":"session-1-abc"})");

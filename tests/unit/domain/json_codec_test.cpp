@@ -130,5 +130,13 @@ TEST(ParseJson, NeverThrows) {
   EXPECT_EQ(parseJson("[1]"), Json::array({1}));
 }
 
+TEST(ParseJson, ANulByteAnywhereIsNotJson) {
+  using namespace std::string_view_literals;
+  for (const auto text :
+       {"[1]\0"sv, "[1]\0[2]"sv, "{\"a\":1}\0garbage"sv, "\0[1]"sv, "[\"a\0b\"]"sv}) {
+    EXPECT_FALSE(parseJson(text)) << text.size();
+  }
+}
+
 }  // namespace
 }  // namespace plumora::domain

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "builders.h"
 
 namespace plumora::matching {
@@ -78,6 +80,22 @@ TEST_F(EveningHistory, CountsGamesRestsRunsAndWait) {
 
 TEST_F(EveningHistory, WaitNeverGoesNegative) {
   EXPECT_EQ(historyStats("a", roster, history, settings(), kStart).waitMinutes, 0);
+}
+
+TEST(HistoryStatsStoredTimes, TimesTooFarApartToSubtractCountAsNoDurationAndNoWait) {
+  constexpr domain::Millis kLeast = std::numeric_limits<domain::Millis>::min();
+  constexpr domain::Millis kMost = std::numeric_limits<domain::Millis>::max();
+  CompletedGame broken = completed("R1", kStart, {man("a"), man("b")}, {man("c"), man("d")});
+  broken.startedAt = kLeast;
+  broken.endedAt = kMost;
+  const CompletedGame twelve =
+      completed("R2", kStart, {man("a"), man("b")}, {man("c"), man("d")}, 12 * kMinute);
+  EXPECT_EQ(typicalGameMs({broken, twelve}), 12 * kMinute);
+
+  domain::CourtSettings ancientEvening = settings();
+  ancientEvening.sessionStartedAt = kLeast;
+  const Participant ancient = joined("ancient", kLeast, kLeast);
+  EXPECT_EQ(historyStats("ancient", {ancient}, {}, ancientEvening, kStart).waitMinutes, 0);
 }
 
 TEST(HistoryStatsRounds, ARoundFinishesWithItsLastGameAndSitsWhereItsFirstFinished) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "builders.h"
 
 namespace plumora::matching {
@@ -106,6 +108,20 @@ TEST_F(Forecast, MinutesAreRoundedUpAndOneMinuteStillReadsAsStartingSoon) {
   EXPECT_EQ(detailFor(14 * kMinute), "1번 코트 · 곧 시작");
   EXPECT_EQ(detailFor(14 * kMinute - 1), "1번 코트 · 약 2분 후");
   EXPECT_EQ(detailFor(60 * kMinute), "1번 코트 · 곧 시작");
+}
+
+TEST_F(Forecast, AStoredStartTooFarFromNowCountsAsAGameJustBegun) {
+  for (const domain::Millis startedAt :
+       {std::numeric_limits<domain::Millis>::min(), std::numeric_limits<domain::Millis>::max()}) {
+    CourtMatch court1 = playing;
+    court1.startedAt = startedAt;
+    domain::CourtQueues one;
+    one[1] = {waitingWithout(1, 0), waitingWith(p, 1, 1)};
+    const auto entry =
+        waitForecast({p}, HistoryIndex(history, std::nullopt), {court1}, one, kNow)[0];
+    // A whole typical game for the current one, and one for the game ahead.
+    EXPECT_EQ(entry.detail, "1번 코트 · 약 30분 후") << startedAt;
+  }
 }
 
 }  // namespace
