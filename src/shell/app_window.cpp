@@ -81,6 +81,8 @@ AppWindow::~AppWindow() {
 void AppWindow::logPageLoads() {
   connect(view_->page(), &QWebEnginePage::loadingChanged, this,
           [this](const QWebEngineLoadingInfo& info) {
+            // A refused navigation still reports a start and an end; it loaded nothing.
+            if (!isOwnDocument(info.url())) return;
             const bool started = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
             std::cerr << pageLoadLine(label_, started ? "Started" : "Finished",
                                       info.url().toString().toStdString())

@@ -4,8 +4,12 @@
 
 namespace plumora::shell {
 
-bool GuardedPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) {
-  return url.scheme() == kScheme && url.host() == kHost;
+bool isOwnDocument(const QUrl& url) {
+  return url.scheme() == kScheme && url.host() == kHost && url.path() == "/index.html";
+}
+
+bool GuardedPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+  return isMainFrame && isOwnDocument(url);
 }
 
 QWebEnginePage* GuardedPage::createWindow(WebWindowType) { return nullptr; }

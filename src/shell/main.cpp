@@ -1,7 +1,6 @@
 // The desktop program: opens the database, then the operator and participant windows.
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QWebEngineProfile>
 #include <exception>
@@ -22,6 +21,8 @@
 #include "shell/qt_dialogs.h"
 #include "shell/qt_scheduler.h"
 #include "shell/qt_window_ops.h"
+#include "shell/quit_signals.h"
+#include "shell/window_stops.h"
 
 namespace plumora::shell {
 namespace {
@@ -91,18 +92,14 @@ void openWindows(Host& host) {
   }
 }
 
-// The writer's last flush, before the database goes away.
-void stopWindows(QApplication& app, Host& host) {
-  int running = 0;
+std::vector<StopWindow> windowStops(Host& host) {
+  std::vector<StopWindow> stops;
   for (auto& window : host.windows) {
-    ++running;
-    window->shutdown([&running] { --running; });
+    stops.push_back([window = window.get()](std::function<void()> stopped) {
+      window->shutdown(std::move(stopped));
+    });
   }
-  QElapsedTimer waited;
-  waited.start();
-  while (running > 0 && waited.elapsed() < kLastFlushWaitMs) {
-    app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-  }
+  return stops;
 }
 
 int run(int argc, char** argv) {
@@ -117,8 +114,11 @@ int run(int argc, char** argv) {
   openDatabase(host);
   openStores(host);
   openWindows(host);
+  // After the windows: the web engine has set up its own process handling by then.
+  quitOnTerminationSignals(app);
   const int status = QApplication::exec();
-  stopWindows(app, host);
+  // The writer's last flush, before the database goes away.
+  stopWindows(windowStops(host), kLastFlushWaitMs);
   return status;
 }
 
