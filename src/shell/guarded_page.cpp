@@ -8,6 +8,17 @@ bool isOwnDocument(const QUrl& url) {
   return url.scheme() == kScheme && url.host() == kHost && url.path() == "/index.html";
 }
 
+GuardedPage::GuardedPage(QWebEngineProfile* profile, QObject* parent)
+    : QWebEnginePage(profile, parent) {
+  // The engine commits about:blank inside the page without asking
+  // acceptNavigationRequest, so that one cannot be refused beforehand: a page that
+  // left its document that way loads it again at once. Everything it shows lives in
+  // the host and is drawn again when the page reports ready.
+  connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+    if (!url.isEmpty() && !isOwnDocument(url)) load(QUrl(kStartPage));
+  });
+}
+
 bool GuardedPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
   return isMainFrame && isOwnDocument(url);
 }

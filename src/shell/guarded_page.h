@@ -13,7 +13,7 @@ bool isOwnDocument(const QUrl& url);
 // opener, and screens switch inside the document.
 class GuardedPage final : public QWebEnginePage {
  public:
-  using QWebEnginePage::QWebEnginePage;
+  GuardedPage(QWebEngineProfile* profile, QObject* parent);
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

@@ -27,7 +27,6 @@ test("the page never leaves its document; only the index document and its reload
       "/brand/plumora-mark.svg",
       "/index.html/../favicon.svg",
       "plumora://other/index.html",
-      "about:blank",
       "data:text/html,<p>away</p>",
       "https://example.com/",
     ];
@@ -42,6 +41,15 @@ test("the page never leaves its document; only the index document and its reload
       assert.equal(new URL(await participant.evaluate(() => location.href)).pathname, "/index.html", `after ${target}`);
       assert.deepEqual(pageLoads(app.stderr).slice(loadsBefore), [], `page-load lines after ${target}`);
     }
+
+    // The engine commits about:blank without asking; the window takes its document back.
+    const loadsBeforeBlank = pageLoads(app.stderr).length;
+    await participant.evaluate(() => {
+      window.location.href = "about:blank";
+    });
+    await waitFor(async () => (await rootText(participant).catch(() => "")).includes(noCourts), { what: "the board back after about:blank" });
+    assert.equal(new URL(await participant.evaluate(() => location.href)).pathname, "/index.html");
+    assert.ok(pageLoads(app.stderr).slice(loadsBeforeBlank).every((line) => line.includes("url=plumora://app/index.html")), app.stderr.join("\n"));
 
     // The index document itself and its reload still load, and the board comes back.
     const loadsBefore = pageLoads(app.stderr).length;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,39 +13,24 @@
 #include "persistence/storage_keys.h"
 #include "persistence/store_file.h"
 #include "persistence_harness.h"
+#include "support/child_process.h"
 
 namespace plumora::persistence {
 namespace {
 
+using ::plumora::testing::ChildProcess;
 using testing::DatabaseProbe;
 using testing::TempDir;
 
 // The flushing child process, killed with SIGKILL once it has said `lines` lines.
 void runChildAndKill(const std::filesystem::path& folder, int lines) {
-  int pipeEnds[2];
-  ASSERT_EQ(::pipe(pipeEnds), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::dup2(pipeEnds[1], STDOUT_FILENO);
-    ::close(pipeEnds[0]);
-    ::close(pipeEnds[1]);
-    ::execl(PLUMORA_FLUSH_CHILD, PLUMORA_FLUSH_CHILD, folder.c_str(), nullptr);
-    ::_exit(127);
-  }
-  ::close(pipeEnds[1]);
-  FILE* output = ::fdopen(pipeEnds[0], "r");
-  char* line = nullptr;
-  std::size_t capacity = 0;
+  ChildProcess child(PLUMORA_FLUSH_CHILD, {folder.string()});
   int read = 0;
-  while (read<lines&& ::getline(&line, &capacity, output)> 0) ++read;
-  ::kill(child, SIGKILL);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  std::free(line);
-  std::fclose(output);
+  while (read < lines && child.readLine()) ++read;
+  child.signal(SIGKILL);
+  const auto end = child.wait();
   ASSERT_EQ(read, lines) << "the child ended before it was killed";
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(end.signal, SIGKILL);
 }
 
 void expectSoundDatabase(const std::filesystem::path& file) {
@@ -105,38 +88,13 @@ TEST(StorageCrash, KillingTheProcessWhileItCreatesTheDatabaseLeavesNoHalfMigrati
   }
 }
 
-struct ChildEnd {
-  int exitStatus = -1;  // -1 when a signal ended it
-  int signal = 0;
-  std::string output;
-};
-
 // The first-copy child over `folder`, killing itself before statement `killAt`
-// (0: never).
-ChildEnd runFirstCopyChild(const std::filesystem::path& folder, int killAt) {
-  int pipeEnds[2];
-  if (::pipe(pipeEnds) != 0) return {};
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::dup2(pipeEnds[1], STDOUT_FILENO);
-    ::close(pipeEnds[0]);
-    ::close(pipeEnds[1]);
-    const std::string killArg = std::to_string(killAt);
-    ::execl(PLUMORA_FIRST_COPY_CHILD, PLUMORA_FIRST_COPY_CHILD, folder.c_str(), killArg.c_str(),
-            nullptr);
-    ::_exit(127);
-  }
-  ::close(pipeEnds[1]);
-  ChildEnd end;
-  char buffer[256];
-  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-    end.output.append(buffer, n);
-  ::close(pipeEnds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (WIFEXITED(status)) end.exitStatus = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
-  return end;
+// (0: never); answers how it ended and what it printed.
+std::pair<ChildProcess::End, std::string> runFirstCopyChild(const std::filesystem::path& folder,
+                                                            int killAt) {
+  ChildProcess child(PLUMORA_FIRST_COPY_CHILD, {folder.string(), std::to_string(killAt)});
+  std::string output = child.readAll();
+  return {child.wait(), std::move(output)};
 }
 
 // An evening in the operator's store file, as a start finds it next to a new database.
@@ -174,9 +132,9 @@ TEST(StorageCrash, AKillAtAnyPointOfTheFirstCopyLosesNoKey) {
   {
     TempDir temp;
     prepare(temp);
-    const ChildEnd whole = runFirstCopyChild(temp.path(), 0);
-    ASSERT_EQ(whole.exitStatus, 0);
-    ASSERT_EQ(std::sscanf(whole.output.c_str(), "statements %d", &statements), 1);
+    const auto [end, output] = runFirstCopyChild(temp.path(), 0);
+    ASSERT_EQ(end.exitStatus, 0);
+    ASSERT_EQ(std::sscanf(output.c_str(), "statements %d", &statements), 1);
   }
   ASSERT_GT(statements, 10);
 
@@ -185,10 +143,8 @@ TEST(StorageCrash, AKillAtAnyPointOfTheFirstCopyLosesNoKey) {
     SCOPED_TRACE("killed before statement " + std::to_string(killAt));
     TempDir temp;
     prepare(temp);
-    const ChildEnd killed = runFirstCopyChild(temp.path(), killAt);
-    ASSERT_EQ(killed.signal, SIGKILL);
-    const ChildEnd again = runFirstCopyChild(temp.path(), 0);
-    ASSERT_EQ(again.exitStatus, 0);
+    ASSERT_EQ(runFirstCopyChild(temp.path(), killAt).first.signal, SIGKILL);
+    ASSERT_EQ(runFirstCopyChild(temp.path(), 0).first.exitStatus, 0);
 
     const auto store = readStoreFile(temp.path() / kOperatorStoreFileName);
     ASSERT_TRUE(store.ok()) << store.error();

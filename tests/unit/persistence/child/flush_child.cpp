@@ -10,6 +10,7 @@
 #include "persistence/storage_mirror.h"
 #include "platform/log.h"
 #include "platform/manual_scheduler.h"
+#include "started_writer.h"
 
 using namespace plumora;
 using namespace plumora::persistence;
@@ -37,15 +38,8 @@ int main(int argc, char** argv) {
   MemoryWorkingStore store;
   say("opening");
 
-  std::shared_ptr<StorageMirror> mirror;
-  bool failed = false;
-  startStorageMirror(MirrorRole::Writer, MirrorContext{sql, store, scheduler, log},
-                     [&](Outcome<std::shared_ptr<StorageMirror>> started) {
-                       if (started.ok()) mirror = started.value();
-                       failed = !started.ok();
-                     });
-  while (!mirror && !failed) scheduler.waitForPosted(60'000);
-  if (failed) return 1;
+  const auto mirror = startedWriter(sql, store, scheduler, log);
+  if (!mirror) return 1;
   say("started");
 
   for (int round = 1;; ++round) {
