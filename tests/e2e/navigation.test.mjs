@@ -12,7 +12,7 @@ after(() => display?.stop());
 
 const pageLoads = (lines) => lines.filter((line) => line.startsWith("[PLUMORA_PAGE_LOAD]"));
 
-test("the page never leaves its document; only the index document and its reload load", async () => {
+test("the page never leaves its document, and SIGTERM ends the program as closing it would", async () => {
   const app = await launch({ display: display.display, configHome: newConfigHome() });
   try {
     const { participant } = app.pages;
@@ -56,6 +56,11 @@ test("the page never leaves its document; only the index document and its reload
     await participant.reload();
     await waitFor(async () => (await rootText(participant)).includes(noCourts), { what: "the board after the reload" });
     await waitFor(() => pageLoads(app.stderr).slice(loadsBefore).some((line) => line.includes("label=participant event=Finished url=plumora://app/index.html")), { what: "the reload's Finished line" });
+
+    // A polite stop (logout, shutdown, kill) runs the last flush and ends with status 0.
+    app.child.kill("SIGTERM");
+    const ended = await Promise.race([app.exited, new Promise((resolve) => setTimeout(() => resolve(null), 10_000))]);
+    assert.deepEqual(ended, { code: 0, signal: null });
   } finally {
     await app.stop();
   }
