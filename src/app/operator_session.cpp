@@ -1,8 +1,23 @@
 #include "app/operator_session.h"
 
+#include "app/matching_commands.h"
+#include "app/matching_job.h"
+
 namespace plumora::app {
 
-OperatorSession::OperatorSession(SessionServices services) : services_(services) {}
+OperatorSession::OperatorSession(SessionServices services)
+    : services_(services),
+      matchingJobs_(std::make_unique<MatchingJobRunner>(*this, services.scheduler, services.random,
+                                                        services.log)),
+      matching_(std::make_unique<MatchingCommands>(*this, *matchingJobs_, services.scheduler,
+                                                   services.random)) {}
+
+OperatorSession::~OperatorSession() = default;
+
+MatchingState OperatorSession::matchingState() const {
+  return MatchingState{matchingJobs_->busy(), matchingJobs_->statusText(),
+                       matching_->waitingRounds(), matching_->pinMessage()};
+}
 
 void OperatorSession::run(const std::function<void()>& command) {
   ++commandDepth_;
@@ -16,6 +31,7 @@ void OperatorSession::run(const std::function<void()>& command) {
 }
 
 void OperatorSession::replaceRoster(std::vector<Participant> roster) {
+  if (!matching::samePlayersPart(state_.roster, roster)) ++signature_.players;
   state_.roster = std::move(roster);
   ++generations_.roster;
 }
@@ -26,17 +42,20 @@ void OperatorSession::replaceSavedProfiles(std::vector<SavedPlayerProfile> profi
 }
 
 void OperatorSession::replaceCourtSettings(std::optional<CourtSettings> settings) {
+  if (!matching::sameCourtsPart(state_.courtSettings, settings)) ++signature_.courts;
   state_.courtSettings = std::move(settings);
   ++generations_.courtSettings;
 }
 
 void OperatorSession::replaceBoard(CurrentGames matches, CourtQueues queues) {
+  if (!matching::sameBoardPart(state_.matches, state_.queues, matches, queues)) ++signature_.board;
   state_.matches = std::move(matches);
   state_.queues = std::move(queues);
   ++generations_.board;
 }
 
 void OperatorSession::replaceCompletedGames(std::vector<CompletedGame> games) {
+  if (!matching::sameHistoryPart(state_.completedGames, games)) ++signature_.history;
   state_.completedGames = std::move(games);
   ++generations_.completedGames;
 }
@@ -106,6 +125,7 @@ void OperatorSession::runEffects() {
       persistenceCheck();
     }
   }
+  matchingJobs_->stateChanged();
   if (renderRequest_) renderRequest_();
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/commit_result.h"
 #include "app/evening_state.h"
+#include "app/matching_state.h"
 #include "domain/board_rules.h"
+#include "matching/state_signature.h"
 #include "persistence/broadcast_channel.h"
 #include "persistence/working_store.h"
 #include "platform/log.h"
@@ -15,6 +18,9 @@
 #include "platform/scheduler.h"
 
 namespace plumora::app {
+
+class MatchingJobRunner;
+class MatchingCommands;
 
 struct SessionServices {
   persistence::WorkingStore& store;
@@ -31,6 +37,9 @@ struct SessionServices {
 class OperatorSession {
  public:
   explicit OperatorSession(SessionServices services);
+  ~OperatorSession();
+  OperatorSession(const OperatorSession&) = delete;
+  OperatorSession& operator=(const OperatorSession&) = delete;
 
   // Reads the stored evening once (start-up loading), settles the start state and
   // writes every record back in its repaired form.
@@ -45,6 +54,14 @@ class OperatorSession {
   const std::string& rosterMessage() const { return rosterMessage_; }
   const std::optional<OperationAlert>& alert() const { return alert_; }
   const std::optional<BoardValue>& lastValidBoard() const { return lastValidBoard_; }
+  // Moves exactly when something a matching search reads has changed.
+  const matching::StateSignature& stateSignature() const { return signature_; }
+
+  // Automatic matching: the job runner and the operator's matching commands, and
+  // what the screens show of them.
+  MatchingJobRunner& matchingJobs() { return *matchingJobs_; }
+  MatchingCommands& matching() { return *matching_; }
+  MatchingState matchingState() const;
 
   // Runs a command; nested calls join the outermost one.
   void run(const std::function<void()>& command);
@@ -102,6 +119,7 @@ class OperatorSession {
   std::optional<OperationAlert> alert_;
 
   Generations generations_;
+  matching::StateSignature signature_;
   Generations written_;
   std::uint64_t checkedBoard_ = 0;
   std::uint64_t checkedSettings_ = 0;
@@ -111,6 +129,10 @@ class OperatorSession {
   int commandDepth_ = 0;
   std::function<void()> renderRequest_;
   std::vector<std::function<void()>> boardDialogClosers_;
+
+  // Last, so that they go first: a job's answer never reaches a session half gone.
+  std::unique_ptr<MatchingJobRunner> matchingJobs_;
+  std::unique_ptr<MatchingCommands> matching_;
 };
 
 }  // namespace plumora::app
