@@ -1,0 +1,156 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/matching_commands.h"
+#include "app/matching_job.h"
+#include "app/matching_worker.h"
+#include "domain/board_rules.h"
+#include "matching/auto_match.h"
+#include "platform/dialogs.h"
+#include "session_fixture.h"
+
+namespace plumora::app {
+
+// Workers that the test answers by hand: nothing runs until it says so.
+class HeldWorkers {
+ public:
+  bool refuse = false;
+
+  WorkerLauncher launcher() {
+    return [this](WorkerRequest request, WorkerChannel channel) -> std::optional<std::jthread> {
+      if (refuse) return std::nullopt;
+      held_.push_back(Held{std::move(request), std::move(channel)});
+      return std::jthread{};
+    };
+  }
+
+  std::size_t started() const { return held_.size(); }
+  const WorkerRequest& request() const { return held_.back().request; }
+  // The search's own answer to the latest request.
+  void answer() {
+    const auto& request = held_.back().request;
+    reply(WorkerReply{request.jobId, matching::autoMatch(request.input, random_), std::nullopt});
+  }
+  void reply(WorkerReply reply) { held_.back().channel.reply(std::move(reply)); }
+  void fault() { held_.back().channel.fault(); }
+
+ private:
+  struct Held {
+    WorkerRequest request;
+    WorkerChannel channel;
+  };
+  std::vector<Held> held_;
+  platform::Mulberry32 random_{5};
+};
+
+// Workers that search at once on the calling thread with a seeded source and answer
+// through the event loop, so that a command's outcome is repeatable.
+inline WorkerLauncher inlineWorkers(platform::Random& random, int attemptsPerPattern = 300) {
+  return [&random, attemptsPerPattern](WorkerRequest request,
+                                       WorkerChannel channel) -> std::optional<std::jthread> {
+    request.input.attemptsPerPattern = attemptsPerPattern;
+    channel.reply(WorkerReply{request.jobId, matching::autoMatch(request.input, random), {}});
+    return std::jthread{};
+  };
+}
+
+class ScriptedDialogs : public platform::Dialogs {
+ public:
+  bool answer = true;
+  std::vector<std::string> asked;
+
+  bool confirm(std::string_view message) override {
+    asked.emplace_back(message);
+    return answer;
+  }
+  void alert(std::string_view) override {}
+};
+
+class MatchingTest : public SessionTest {
+ protected:
+  static constexpr domain::Millis kJoined = kNow - 3'600'000;
+
+  static domain::Participant person(std::string id, domain::Gender gender,
+                                    domain::Grade grade = domain::Grade::C) {
+    auto p = testing::player(std::move(id), gender, grade);
+    p.joinedAt = p.availableSince = kJoined;
+    return p;
+  }
+
+  // Men m1.. and women w1.., all available.
+  static std::vector<domain::Participant> people(int men, int women) {
+    std::vector<domain::Participant> roster;
+    for (int i = 1; i <= men; ++i)
+      roster.push_back(person("m" + std::to_string(i), domain::Gender::Man));
+    for (int i = 1; i <= women; ++i) {
+      roster.push_back(person("w" + std::to_string(i), domain::Gender::Woman));
+    }
+    return roster;
+  }
+
+  // A fresh evening on `courts` with the given roster; jobs answer at once.
+  OperatorSession& startMatching(std::vector<int> courts, std::vector<domain::Participant> roster) {
+    OperatorSession& session = startEvening(std::move(courts));
+    session.run([&] { session.replaceRoster(std::move(roster)); });
+    session.matchingJobs().setWorkerLauncher(inlineWorkers(workerRandom_));
+    forgetNotifications();
+    return session;
+  }
+
+  OperatorSession& startMatching(std::vector<int> courts, int men, int women) {
+    return startMatching(std::move(courts), people(men, women));
+  }
+
+  void holdWorkers() { session_->matchingJobs().setWorkerLauncher(held_.launcher()); }
+
+  // Lets the event loop hand over what the workers posted and run zero-delay timers.
+  void settle() { scheduler_.advance(0); }
+
+  void changeRoster(const std::function<void(std::vector<domain::Participant>&)>& change) {
+    session_->run([&] {
+      auto roster = session_->state().roster;
+      change(roster);
+      session_->replaceRoster(std::move(roster));
+    });
+  }
+
+  void setStatus(const std::string& id, domain::ParticipantStatus status) {
+    changeRoster([&](auto& roster) {
+      for (auto& p : roster) {
+        if (p.id == id) p.status = status;
+      }
+    });
+  }
+
+  // Commits the games as they are, with empty queues.
+  void putBoard(std::vector<domain::CourtMatch> games, domain::CourtQueues queues = {}) {
+    ASSERT_TRUE(
+        session_->commitBoard(std::move(games), std::move(queues), {"준비", std::nullopt}).ok);
+    session_->dismissUndo();
+  }
+
+  const std::vector<domain::CourtMatch>& current() const { return *session_->state().matches; }
+  const std::vector<domain::CourtMatch>& queueOf(int court) const {
+    static const std::vector<domain::CourtMatch> none;
+    const auto& queues = session_->state().queues;
+    const auto found = queues.find(court);
+    return found == queues.end() ? none : found->second;
+  }
+
+  // Every board the commands leave must keep the board rules.
+  void expectSoundBoard() const {
+    const auto& state = session_->state();
+    const auto validation = domain::validateBoard(state.matches, state.queues);
+    EXPECT_TRUE(validation.valid) << (validation.issues.empty()
+                                          ? ""
+                                          : domain::issueMessage(validation.issues.front()));
+  }
+
+  platform::Mulberry32 workerRandom_{17};
+  HeldWorkers held_;
+  ScriptedDialogs dialogs_;
+};
+
+}  // namespace plumora::app
