@@ -70,6 +70,7 @@ class ScriptedDialogs : public platform::Dialogs {
 
 class MatchingTest : public SessionTest {
  protected:
+  static constexpr domain::Millis kEveningStart = kNow - 3 * 3'600'000;
   static constexpr domain::Millis kJoined = kNow - 3'600'000;
 
   static domain::Participant person(std::string id, domain::Gender gender,
@@ -90,9 +91,12 @@ class MatchingTest : public SessionTest {
     return roster;
   }
 
-  // A fresh evening on `courts` with the given roster; jobs answer at once.
+  // A fresh evening begun three hours ago on `courts` with the given roster; jobs
+  // answer at once.
   OperatorSession& startMatching(std::vector<int> courts, std::vector<domain::Participant> roster) {
-    OperatorSession& session = startEvening(std::move(courts));
+    store_ = persistence::MemoryWorkingStore();
+    store(keys::kCourts, domain::toJson(settings(std::move(courts), kEveningStart)));
+    OperatorSession& session = startSession();
     session.run([&] { session.replaceRoster(std::move(roster)); });
     session.matchingJobs().setWorkerLauncher(inlineWorkers(workerRandom_));
     forgetNotifications();
@@ -122,6 +126,23 @@ class MatchingTest : public SessionTest {
         if (p.id == id) p.status = status;
       }
     });
+  }
+
+  // A READY game of roster participants.
+  domain::CourtMatch readyGame(std::string id, int court, const std::vector<std::string>& teamA,
+                               const std::vector<std::string>& teamB) const {
+    const auto find = [this](const std::vector<std::string>& ids) {
+      std::vector<domain::Participant> team;
+      for (const auto& id : ids) {
+        for (const auto& p : session_->state().roster) {
+          if (p.id == id) team.push_back(p);
+        }
+      }
+      return team;
+    };
+    domain::CourtMatch game = testing::game(std::move(id), court, find(teamA), find(teamB));
+    game.roundId = "round-before";
+    return game;
   }
 
   // Commits the games as they are, with empty queues.
