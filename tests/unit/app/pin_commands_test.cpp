@@ -126,8 +126,9 @@ TEST_F(PinCommandsTest, PartialRematchThatCannotKeepThePinsChangesNothing) {
 
   session.matching().pinnedPartialRematch();
   EXPECT_EQ((BoardValue{session.state().matches, session.state().queues}), before);
-  EXPECT_EQ(session.actionNotice(),
-            "현재 고정 조건으로는 복식 규칙에 맞는 조합을 만들 수 없어요. 고정을 하나씩 풀어 주세요.");
+  EXPECT_EQ(
+      session.actionNotice(),
+      "현재 고정 조건으로는 복식 규칙에 맞는 조합을 만들 수 없어요. 고정을 하나씩 풀어 주세요.");
   EXPECT_EQ(session.state().lockedPlayerIds, std::vector<std::string>{"m1"});
   EXPECT_FALSE(session.undoPoint());
 }
