@@ -66,20 +66,27 @@ HistoryIndex::HistoryIndex(const std::vector<domain::CompletedGame>& history,
     : sessionStartedAt_(sessionStartOf(settings)),
       typicalGameMs_(matching::typicalGameMs(history)) {
   const auto today = byCompletion(todayGames(history, settings));
-  std::unordered_map<std::string, std::size_t> roundIndex;
+  std::unordered_map<std::string, std::uint32_t> roundIndex;
   for (const auto& roundId : distinctRounds(today)) {
-    roundIndex.emplace(roundId, rounds_.size());
-    rounds_.emplace_back();
+    roundIndex.emplace(roundId, static_cast<std::uint32_t>(finishedAt_.size()));
+    finishedAt_.push_back(std::numeric_limits<domain::Millis>::min());
   }
   // A round's games are all records with its id, earlier evenings included.
   for (const auto& game : history) {
     const auto found = roundIndex.find(game.roundId);
     if (found == roundIndex.end()) continue;
-    Round& round = rounds_[found->second];
-    round.finishedAt = std::max(round.finishedAt, game.completedAt);
-    for (const auto& p : game.teamA) round.players.insert(p.id);
-    for (const auto& p : game.teamB) round.players.insert(p.id);
+    const std::uint32_t round = found->second;
+    finishedAt_[round] = std::max(finishedAt_[round], game.completedAt);
+    for (const auto* team : {&game.teamA, &game.teamB}) {
+      for (const auto& p : *team) roundsOf_[p.id].push_back(round);
+    }
   }
+  for (auto& [id, rounds] : roundsOf_) {
+    std::sort(rounds.begin(), rounds.end());
+    rounds.erase(std::unique(rounds.begin(), rounds.end()), rounds.end());
+  }
+  sortedFinishes_ = finishedAt_;
+  std::sort(sortedFinishes_.begin(), sortedFinishes_.end());
   for (const auto& game : today) {
     todayByCompletion_.push_back(lineupOf(game));
     todayMatchIds_.insert(game.matchId);
@@ -103,16 +110,27 @@ HistoryStats HistoryIndex::statsOf(const std::string& id, const domain::Particip
   if (const auto found = gamesToday_.find(id); found != gamesToday_.end()) {
     stats.games = found->second;
   }
-  for (const Round& round : rounds_) {
-    if (round.finishedAt >= joined && !round.players.count(id)) ++stats.rests;
-  }
-  // Both runs restart when the participant last became available.
-  for (auto round = rounds_.rbegin(); round != rounds_.rend(); ++round) {
-    if (round->finishedAt < since || !round->players.count(id)) break;
+  static const std::vector<std::uint32_t> kNone;
+  const auto played = roundsOf_.find(id);
+  const std::vector<std::uint32_t>& rounds = played == roundsOf_.end() ? kNone : played->second;
+  // Rounds finished since joining, less those among them the participant played in.
+  stats.rests =
+      static_cast<int>(sortedFinishes_.end() -
+                       std::lower_bound(sortedFinishes_.begin(), sortedFinishes_.end(), joined));
+  for (const std::uint32_t round : rounds) stats.rests -= finishedAt_[round] >= joined ? 1 : 0;
+  // Both runs walk back from the last round and restart when the participant last
+  // became available; `rounds` is ascending, so its back is the latest round played.
+  auto latest = rounds.rbegin();
+  for (auto round = static_cast<std::int64_t>(finishedAt_.size()) - 1; round >= 0; --round) {
+    const bool playedIn = latest != rounds.rend() && *latest == round;
+    if (finishedAt_[static_cast<std::size_t>(round)] < since || !playedIn) break;
     ++stats.consecutive;
+    ++latest;
   }
-  for (auto round = rounds_.rbegin(); round != rounds_.rend(); ++round) {
-    if (round->finishedAt < since || round->players.count(id)) break;
+  latest = rounds.rbegin();
+  for (auto round = static_cast<std::int64_t>(finishedAt_.size()) - 1; round >= 0; --round) {
+    const bool playedIn = latest != rounds.rend() && *latest == round;
+    if (finishedAt_[static_cast<std::size_t>(round)] < since || playedIn) break;
     ++stats.consecutiveRests;
   }
   domain::Millis from = std::max(sessionStartedAt_, since);

@@ -57,14 +57,12 @@ class HistoryIndex {
   bool isTodayMatchId(const std::string& matchId) const { return todayMatchIds_.count(matchId); }
 
  private:
-  struct Round {
-    domain::Millis finishedAt = std::numeric_limits<domain::Millis>::min();
-    std::unordered_set<std::string> players;
-  };
-
   domain::Millis sessionStartedAt_ = 0;
   domain::Millis typicalGameMs_ = kDefaultTypicalGameMs;
-  std::vector<Round> rounds_;  // today's round order
+  std::vector<domain::Millis> finishedAt_;  // by today's round order
+  std::vector<domain::Millis> sortedFinishes_;
+  // Each participant's rounds of today's round order, ascending.
+  std::unordered_map<std::string, std::vector<std::uint32_t>> roundsOf_;
   std::vector<Lineup> todayByCompletion_;
   std::unordered_set<std::string> todayMatchIds_;
   std::unordered_map<std::string, int> gamesToday_;

@@ -3,17 +3,51 @@
 #include <sys/random.h>
 
 #include <cerrno>
+#include <random>
 #include <stdexcept>
 
 namespace plumora::platform {
 
-DefaultRandom::DefaultRandom() : engine_(std::random_device{}()) {}
+namespace {
 
-DefaultRandom::DefaultRandom(std::uint64_t seed) : engine_(seed) {}
+std::uint64_t rotateLeft(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+// SplitMix64 spreads one seed over the whole state, as the generator's authors advise.
+std::uint64_t splitMix(std::uint64_t& x) {
+  std::uint64_t z = (x += 0x9e3779b97f4a7c15u);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+  return z ^ (z >> 31);
+}
+
+std::uint64_t osSeed() {
+  std::random_device device;
+  return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
+}  // namespace
+
+DefaultRandom::DefaultRandom() : DefaultRandom(osSeed()) {}
+
+DefaultRandom::DefaultRandom(std::uint64_t seed) {
+  for (auto& word : state_) word = splitMix(seed);
+}
+
+std::uint64_t DefaultRandom::nextWord() {
+  const std::uint64_t result = rotateLeft(state_[1] * 5, 7) * 9;
+  const std::uint64_t t = state_[1] << 17;
+  state_[2] ^= state_[0];
+  state_[3] ^= state_[1];
+  state_[1] ^= state_[2];
+  state_[0] ^= state_[3];
+  state_[2] ^= t;
+  state_[3] = rotateLeft(state_[3], 45);
+  return result;
+}
 
 double DefaultRandom::next() {
   // 53 random bits give every double in [0, 1) with an even spacing.
-  return static_cast<double>(engine_() >> 11) * 0x1.0p-53;
+  return static_cast<double>(nextWord() >> 11) * 0x1.0p-53;
 }
 
 std::uint32_t Mulberry32::nextUint32() {

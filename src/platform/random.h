@@ -1,8 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
-#include <random>
 
 namespace plumora::platform {
 
@@ -14,6 +14,8 @@ class Random {
 };
 
 // The ordinary generator of the running program, seeded from the OS.
+// xoshiro256**: the search draws hundreds of numbers per attempt, and this generator
+// gives them several times faster than a Mersenne Twister, with 256 bits of state.
 class DefaultRandom final : public Random {
  public:
   DefaultRandom();
@@ -21,7 +23,9 @@ class DefaultRandom final : public Random {
   double next() override;
 
  private:
-  std::mt19937_64 engine_;
+  std::uint64_t nextWord();
+
+  std::array<std::uint64_t, 4> state_{};
 };
 
 // The published 32-bit Mulberry32 generator, bit-exact, so that a seed repeats a

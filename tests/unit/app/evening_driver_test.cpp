@@ -258,8 +258,14 @@ TEST_F(EveningDriverTest, ThousandsOfRandomStepsKeepTheBoardSound) {
       EXPECT_EQ(undo->matches, before.matches) << undo->label;
       EXPECT_EQ(undo->courtQueues, before.queues) << undo->label;
     }
-    if (session.alert()) session.closeAlert();
+    // The commit's own guard must never be what keeps the board sound.
+    if (const auto& alert = session.alert()) {
+      EXPECT_NE(alert->title, "경기판 충돌을 막았어요") << alert->message;
+      EXPECT_NE(alert->title, "경기판 변경을 안전하게 되돌렸어요") << alert->message;
+      session.closeAlert();
+    }
   }
+  if (HasFailure()) return;
   // The evening really went through its motions.
   for (const auto& kind : kinds) EXPECT_GT(taken[kind.name], 20) << kind.name;
   EXPECT_FALSE(session.state().completedGames.empty());
