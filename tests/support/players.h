@@ -37,6 +37,14 @@ inline domain::Participant woman(std::string id, domain::Grade grade = domain::G
   return player(std::move(id), domain::Gender::Woman, grade);
 }
 
+// Men m1..m{men}, then women w1..w{women}, all grade C and available.
+inline std::vector<domain::Participant> menAndWomen(int men, int women) {
+  std::vector<domain::Participant> people;
+  for (int i = 1; i <= men; ++i) people.push_back(man("m" + std::to_string(i)));
+  for (int i = 1; i <= women; ++i) people.push_back(woman("w" + std::to_string(i)));
+  return people;
+}
+
 inline domain::CourtMatch game(std::string id, int court, std::vector<domain::Participant> teamA,
                                std::vector<domain::Participant> teamB) {
   domain::CourtMatch g;

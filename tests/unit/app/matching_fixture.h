@@ -73,21 +73,10 @@ class MatchingTest : public SessionTest {
   static constexpr domain::Millis kEveningStart = kNow - 3 * 3'600'000;
   static constexpr domain::Millis kJoined = kNow - 3'600'000;
 
-  static domain::Participant person(std::string id, domain::Gender gender,
-                                    domain::Grade grade = domain::Grade::C) {
-    auto p = testing::player(std::move(id), gender, grade);
-    p.joinedAt = p.availableSince = kJoined;
-    return p;
-  }
-
-  // Men m1.. and women w1.., all available.
+  // Men m1.. and women w1.., all available since an hour ago.
   static std::vector<domain::Participant> people(int men, int women) {
-    std::vector<domain::Participant> roster;
-    for (int i = 1; i <= men; ++i)
-      roster.push_back(person("m" + std::to_string(i), domain::Gender::Man));
-    for (int i = 1; i <= women; ++i) {
-      roster.push_back(person("w" + std::to_string(i), domain::Gender::Woman));
-    }
+    auto roster = testing::menAndWomen(men, women);
+    for (auto& p : roster) p.joinedAt = p.availableSince = kJoined;
     return roster;
   }
 

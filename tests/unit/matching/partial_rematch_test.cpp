@@ -20,14 +20,6 @@ using testing::woman;
 
 constexpr domain::Millis kNow = 1'700'000'000'000;
 
-// m1..m{men}, w1..w{women}, all available.
-std::vector<Participant> roster(int men, int women) {
-  std::vector<Participant> people;
-  for (int i = 1; i <= men; ++i) people.push_back(man("m" + std::to_string(i)));
-  for (int i = 1; i <= women; ++i) people.push_back(woman("w" + std::to_string(i)));
-  return people;
-}
-
 CourtMatch mixed(const std::string& id, int court, int a, int b) {
   const auto m = [](int i) { return man("m" + std::to_string(i)); };
   const auto w = [](int i) { return woman("w" + std::to_string(i)); };
@@ -71,7 +63,7 @@ void expectMixedPairs(const CourtMatch& g) {
 }
 
 TEST(PinnedPartialRematch, APinnedPlayerKeepsSlotAndTeamAndTheRestIsRebuilt) {
-  Board board{roster(8, 8), {1, 2, 3}, {}, {}, {}};
+  Board board{testing::menAndWomen(8, 8), {1, 2, 3}, {}, {}, {}};
   board.matches = {mixed("g1", 1, 1, 2), mixed("g2", 2, 3, 4), started(mixed("g3", 3, 5, 6))};
   board.queues = {{1, {mixed("q1", 1, 7, 8)}}};
   board.pins.lockedPlayerIds = {"w2"};  // slot 4 of court 1
@@ -101,7 +93,7 @@ TEST(PinnedPartialRematch, APinnedPlayerKeepsSlotAndTeamAndTheRestIsRebuilt) {
 }
 
 TEST(PinnedPartialRematch, CourtsLeftWhenPlayersRunOutBecomeFree) {
-  Board board{roster(4, 4), {1, 2, 3}, {}, {}, {}};
+  Board board{testing::menAndWomen(4, 4), {1, 2, 3}, {}, {}, {}};
   auto freeThree = domain::freeCourt("empty-court-3", 3);
   board.matches = {mixed("g1", 1, 1, 2), mixed("g2", 2, 3, 4), freeThree};
   board.pins.lockedPlayerIds = {"m1"};
@@ -118,7 +110,7 @@ TEST(PinnedPartialRematch, CourtsLeftWhenPlayersRunOutBecomeFree) {
 }
 
 TEST(PinnedPartialRematch, APinnedCourtStaysAndLendsNobody) {
-  Board board{roster(8, 8), {1, 2, 3}, {}, {}, {}};
+  Board board{testing::menAndWomen(8, 8), {1, 2, 3}, {}, {}, {}};
   board.matches = {mixed("g1", 1, 1, 2), mixed("g2", 2, 3, 4), mixed("g3", 3, 5, 6)};
   board.pins.lockedCourtNumbers = {2};
 
@@ -131,7 +123,7 @@ TEST(PinnedPartialRematch, APinnedCourtStaysAndLendsNobody) {
 }
 
 TEST(PinnedPartialRematch, NothingWhenThePinsCannotBeKept) {
-  Board custom{roster(8, 8), {1, 2}, {}, {}, {}};
+  Board custom{testing::menAndWomen(8, 8), {1, 2}, {}, {}, {}};
   custom.matches = {testing::directGame("d1", 1, {man("m1"), man("m2")}, {man("m3"), woman("w1")}),
                     mixed("g2", 2, 5, 6)};
   custom.pins.lockedPlayerIds = {"m1"};
@@ -139,7 +131,7 @@ TEST(PinnedPartialRematch, NothingWhenThePinsCannotBeKept) {
   EXPECT_FALSE(custom.rematch())
       << "a pinned player of a free-form direct game can never be matched";
 
-  Board noWomen{roster(8, 1), {1}, {}, {}, {}};
+  Board noWomen{testing::menAndWomen(8, 1), {1}, {}, {}, {}};
   noWomen.matches = {game("g1", 1, {man("m1"), woman("w1")}, {man("m2"), woman("gone")})};
   noWomen.pins.lockedPlayerIds = {"m1"};
   EXPECT_FALSE(noWomen.rematch()) << "a mixed game needs a second woman";
