@@ -66,9 +66,10 @@ TEST(OperatorWindow, HidingTheWindowFlushesAtOnce) {
 
 TEST(WindowRoot, AnUnopenableDatabaseGivesTheFallbackBannerInBothRoles) {
   for (const char* label : {"main", "participant"}) {
-    WindowHarness window(label);
     // A folder where the database file should be.
-    std::filesystem::create_directory(window.folder.path() / "plumora.db");
+    WindowHarness window(label, render::builtInTemplates(), [](const std::filesystem::path& dir) {
+      std::filesystem::create_directory(dir / "plumora.db");
+    });
     window.runtime().pageReady(kPage);
     window.awaitStorage();
     EXPECT_EQ(window.runtime().storageState(), StorageState::Fallback) << label;

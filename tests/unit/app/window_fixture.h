@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,9 +60,14 @@ class NoDialogs final : public platform::Dialogs {
 // collected region by region.
 class WindowHarness {
  public:
+  // Folder preparation runs before the SQL thread exists, so it never races the
+  // storage gate's first open.
+  using PrepareFolder = std::function<void(const std::filesystem::path&)>;
+
   explicit WindowHarness(std::string label,
-                         const render::TemplateSet& templates = render::builtInTemplates())
-      : sql_(std::make_unique<persistence::SqlService>(scheduler, folder.path())),
+                         const render::TemplateSet& templates = render::builtInTemplates(),
+                         const PrepareFolder& prepare = {})
+      : sql_(startSql(prepare)),
         runtime_(std::make_unique<WindowRuntime>(WindowServices{
             std::move(label), sql_.get(), store, scheduler, log, hub, windows, dialogs, templates,
             [this](const domain::Json& message) { messages.push_back(message); }})) {}
@@ -112,6 +119,11 @@ class WindowHarness {
   std::vector<domain::Json> messages;
 
  private:
+  std::unique_ptr<persistence::SqlService> startSql(const PrepareFolder& prepare) {
+    if (prepare) prepare(folder.path());
+    return std::make_unique<persistence::SqlService>(scheduler, folder.path());
+  }
+
   std::unique_ptr<persistence::SqlService> sql_;
   std::unique_ptr<WindowRuntime> runtime_;
 };
