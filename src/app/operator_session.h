@@ -124,6 +124,8 @@ class OperatorSession {
   std::uint64_t checkedBoard_ = 0;
   std::uint64_t checkedSettings_ = 0;
   std::optional<BoardValue> lastValidBoard_;
+  // Stored history entries this program cannot read, written back where they stood.
+  std::vector<persistence::UnreadableHistoryEntry> unreadableHistory_;
   std::optional<std::vector<domain::BoardIssue>> lastReportedIssues_;
 
   int commandDepth_ = 0;

@@ -16,7 +16,7 @@ void OperatorSession::writeChangedRecords() {
     persistence::writeShuttleRule(store, state_.shuttleRule);
   }
   if (generations_.completedGames != written_.completedGames) {
-    persistence::writeGameHistory(store, state_.completedGames);
+    persistence::writeGameHistory(store, state_.completedGames, unreadableHistory_);
   }
   if (generations_.savedProfiles != written_.savedProfiles) {
     persistence::writeSavedProfiles(store, state_.savedProfiles);

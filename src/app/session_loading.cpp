@@ -56,6 +56,7 @@ void OperatorSession::load() {
       replaceBoard(std::nullopt, {});
     }
     replaceCompletedGames(std::move(stored.history));
+    unreadableHistory_ = std::move(stored.unreadableHistory);
     replaceSavedProfiles(std::move(stored.savedProfiles));
     replaceRaffleWinners(std::move(stored.raffleWinners));
     setView(stored.mainView());

@@ -1,8 +1,8 @@
 #include "domain/board_rules.h"
 
 #include <algorithm>
-#include <map>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "domain/game_rules.h"
@@ -10,7 +10,21 @@
 namespace plumora::domain {
 namespace {
 
-using CourtsByPlayer = std::map<std::string, std::set<int>>;
+// Participants in the order they were first seen, each with the courts seen for them:
+// cross-court issues come out in detection order, not in the order of the ids.
+class CourtsByPlayer {
+ public:
+  void add(const std::string& playerId, int court) {
+    const auto [found, added] = index_.try_emplace(playerId, entries_.size());
+    if (added) entries_.push_back({playerId, {}});
+    entries_[found->second].second.insert(court);
+  }
+  const std::vector<std::pair<std::string, std::set<int>>>& entries() const { return entries_; }
+
+ private:
+  std::vector<std::pair<std::string, std::set<int>>> entries_;
+  std::unordered_map<std::string, std::size_t> index_;
+};
 
 bool isOnCourt(const CourtMatch& game) {
   return game.status == MatchStatus::Playing && !game.endedAt;
@@ -73,11 +87,11 @@ class Validator {
   }
 
   static void note(CourtsByPlayer& map, const CourtMatch& game, int court) {
-    for (const auto& id : playerIdsOf(game)) map[id].insert(court);
+    for (const auto& id : playerIdsOf(game)) map.add(id, court);
   }
 
   void crossCourt(const CourtsByPlayer& map, BoardIssueKind kind) {
-    for (const auto& [playerId, courts] : map) {
+    for (const auto& [playerId, courts] : map.entries()) {
       if (courts.size() < 2) continue;
       BoardIssue issue;
       issue.kind = kind;

@@ -35,8 +35,17 @@ bool writeCourtSettings(WorkingStore& store, const domain::CourtSettings& settin
   return writeJson(store, keys::kCourts, domain::toJson(settings));
 }
 
-bool writeGameHistory(WorkingStore& store, const std::vector<domain::CompletedGame>& history) {
-  return writeJson(store, keys::kGameHistory, listJson(history));
+bool writeGameHistory(WorkingStore& store, const std::vector<domain::CompletedGame>& history,
+                      const std::vector<UnreadableHistoryEntry>& unreadable) {
+  Json list = Json::array();
+  auto kept = unreadable.begin();
+  for (std::size_t i = 0; i < history.size(); ++i) {
+    for (; kept != unreadable.end() && kept->readableBefore <= i; ++kept)
+      list.push_back(kept->entry);
+    list.push_back(domain::toJson(history[i]));
+  }
+  for (; kept != unreadable.end(); ++kept) list.push_back(kept->entry);
+  return writeJson(store, keys::kGameHistory, list);
 }
 
 bool writeSavedProfiles(WorkingStore& store,

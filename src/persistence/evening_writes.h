@@ -16,7 +16,9 @@ bool writeRoster(WorkingStore& store, const std::vector<domain::Participant>& ro
 bool writeShuttleRule(WorkingStore& store, const domain::ShuttleRule& rule);
 // Only the setup save and continuing the previous evening write the settings.
 bool writeCourtSettings(WorkingStore& store, const domain::CourtSettings& settings);
-bool writeGameHistory(WorkingStore& store, const std::vector<domain::CompletedGame>& history);
+// The entries that could not be read go back where they stood among the games.
+bool writeGameHistory(WorkingStore& store, const std::vector<domain::CompletedGame>& history,
+                      const std::vector<UnreadableHistoryEntry>& unreadable = {});
 // An empty list removes the key.
 bool writeSavedProfiles(WorkingStore& store,
                         const std::vector<domain::SavedPlayerProfile>& profiles);

@@ -41,6 +41,17 @@ std::vector<Record> readList(const std::optional<Json>& stored,
   return records;
 }
 
+void readHistory(const std::optional<Json>& stored, StoredEvening& evening) {
+  if (!stored || !stored->is_array()) return;
+  for (const auto& entry : *stored) {
+    if (auto game = domain::completedGameFromJson(entry)) {
+      evening.history.push_back(std::move(*game));
+    } else {
+      evening.unreadableHistory.push_back({evening.history.size(), entry});
+    }
+  }
+}
+
 std::optional<std::string> textEntry(const Json& entry) {
   return entry.is_string() ? std::optional(entry.get<std::string>()) : std::nullopt;
 }
@@ -88,7 +99,7 @@ StoredEvening loadStoredEvening(WorkingStore& store, const StartupBoardSteps& bo
     evening.courtSettings = domain::readCourtSettings(*settings, now, random);
     if (evening.courtSettings) runBoardSteps(evening, *settings, store, boardSteps, now, random);
   }
-  evening.history = readList(storedJson(store, keys::kGameHistory), domain::completedGameFromJson);
+  readHistory(storedJson(store, keys::kGameHistory), evening);
   evening.savedProfiles = readSavedProfiles(store, now);
   evening.raffleWinners = readList(storedJson(store, keys::kRaffleWinners), textEntry);
   return evening;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "domain/json_codec.h"
 #include "domain/records.h"
 #include "persistence/working_store.h"
 #include "platform/random.h"
@@ -50,6 +51,17 @@ struct StartupBoardSteps {
   std::function<StoredBoardRead(StartupContext&)> readStoredBoard;
 };
 
+// An entry of the stored game history that this program cannot read. It stays in the
+// stored list where it stood, so no write of the history erases it; the statistics
+// never see it.
+struct UnreadableHistoryEntry {
+  // How many readable games came before it in the stored list.
+  std::size_t readableBefore = 0;
+  domain::Json entry;
+
+  bool operator==(const UnreadableHistoryEntry&) const = default;
+};
+
 // Everything the operator window keeps, read once at start.
 struct StoredEvening {
   OperatorView storedView = OperatorView::Players;
@@ -59,6 +71,7 @@ struct StoredEvening {
   StartDecision decision = StartDecision::Ready;
   StoredBoardRead storedBoard;
   std::vector<domain::CompletedGame> history;
+  std::vector<UnreadableHistoryEntry> unreadableHistory;
   std::vector<domain::SavedPlayerProfile> savedProfiles;
   std::vector<std::string> raffleWinners;
 

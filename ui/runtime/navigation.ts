@@ -20,7 +20,9 @@ export function captureNavigation(host: HostObject): void {
       if (!routes.includes(url.pathname)) return;
       if (url.pathname === "/" && !sameOrigin(url, page)) return;
       event.preventDefault();
-      event.stopPropagation();
+      // Only the display link is kept from travelling on: no other handler may open it
+      // as a new window. The other routes are merely cancelled.
+      if (url.pathname === "/display") event.stopPropagation();
       sendIntent(host, "navigate", { path: url.pathname });
     },
     true,

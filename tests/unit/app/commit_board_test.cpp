@@ -156,6 +156,95 @@ TEST_F(SessionTest, RefusedStoreWriteLeavesStoreAndScreenAsTheyWere) {
   EXPECT_EQ(session.alert()->message, result.detail);
 }
 
+// A store that refuses writes of one key, a number of times (or always).
+class KeyRefusingStore final : public persistence::MemoryWorkingStore {
+ public:
+  bool set(std::string_view key, persistence::SharedText value) override {
+    if (key == refusedKey && refusals != 0) {
+      if (refusals > 0) --refusals;
+      return false;
+    }
+    return MemoryWorkingStore::set(key, std::move(value));
+  }
+  std::string refusedKey;
+  int refusals = 0;  // negative: every time
+};
+
+struct StorageRefusalCase {
+  std::string name;
+  std::string_view refusedKey;
+  int refusals;
+  bool boardPutBack;  // the board of the screen could be written back
+};
+
+TEST_F(SessionTest, AFailedCommitLeavesTheBoardOfTheScreenStoredAndNoRecord) {
+  const StorageRefusalCase cases[] = {
+      {"the transaction record is refused", keys::kBoardTransaction, -1, true},
+      {"the board is refused", keys::kCurrentMatch, -1, false},
+      {"only the new board is refused", keys::kCurrentMatch, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyRefusingStore refusing;
+    refusing.set(keys::kCourts, domain::toJson(settings({1, 2})).dump());
+    OperatorSession session(SessionServices{refusing, scheduler_, random_, hub_, log_});
+    session.load();
+    ASSERT_TRUE(session.commitBoard(freeCourts({1, 2}), {}, {"자동 재매칭", std::nullopt}).ok);
+
+    // A direct change whose write the store refused: the screen is ahead of the store.
+    refusing.refusedKey = keys::kCurrentMatch;
+    refusing.refusals = 1;
+    const std::vector onScreen{mixed(1, "m1", "1"), freeCourts({2})[0]};
+    session.run([&] { session.replaceBoard(onScreen, {}); });
+    ASSERT_EQ(session.alert()->title, "운영 상태를 저장하지 못했어요");
+    session.closeAlert();
+    forgetNotifications();
+
+    refusing.refusedKey = std::string(c.refusedKey);
+    refusing.refusals = c.refusals;
+    const auto result = session.commitBoard(std::vector{mixed(1, "m9", "9"), mixed(2, "m2", "2")},
+                                            {}, {"자동 재매칭", std::nullopt});
+    EXPECT_EQ(result.reason, CommitFailure::Storage);
+    EXPECT_EQ(session.state().matches, onScreen);
+    EXPECT_EQ(session.undoPoint()->label, "자동 재매칭") << "the earlier undo point stays";
+    EXPECT_FALSE(refusing.get(keys::kBoardTransaction));
+    EXPECT_EQ(notificationsSeen(), 0u);
+    const auto stored = domain::parseJson(refusing.get(keys::kCurrentMatch)->str());
+    EXPECT_EQ(domain::matchBoardFromJson(*stored)->matches,
+              c.boardPutBack ? onScreen : freeCourts({1, 2}))
+        << "the board before the commit is put back when the store takes it";
+  }
+}
+
+TEST_F(SessionTest, CommitChecksStalenessFirstThenTheRulesThenTheSettings) {
+  const auto clash = std::vector{withShared(playing(mixed(1, "m1", "1"))),
+                                 withShared(playing(mixed(2, "m2", "2")))};
+  const domain::CourtQueues clashingQueues{{1, {mixed(1, "same", "1")}},
+                                           {2, {mixed(2, "same", "2")}}};
+  const std::string staleDetail = "계산을 시작한 뒤 다른 경기나 대기 순서가 변경됐어요.";
+  const std::string clashDetail = "한 참가자가 1, 2번 코트에 동시에 배정되어 있어요.";
+  const std::string idDetail = "같은 고유 대진 ID가 두 경기에서 사용되고 있어요.";
+  const std::string missingDetail = "현재 코트 설정이나 경기판 정보를 찾지 못했어요.";
+
+  OperatorSession& session = startEvening({1, 2});
+  const std::string staleBase = "not the revision of any board";
+  auto result = session.commitBoard(clash, {}, {"대기게임 수정", staleBase});
+  EXPECT_EQ(result.reason, CommitFailure::Stale);
+  EXPECT_EQ(result.detail, staleDetail) << "stale before the rules";
+
+  result = session.commitBoard(std::nullopt, clashingQueues, {"자동 재매칭", std::nullopt});
+  EXPECT_EQ(result.detail, idDetail) << "the rules before the missing games";
+
+  session.run([&] { session.replaceCourtSettings(std::nullopt); });
+  result = session.commitBoard(clash, {}, {"자동 재매칭", std::nullopt});
+  EXPECT_EQ(result.detail, clashDetail) << "the rules before the missing settings";
+  result = session.commitBoard(freeCourts({1, 2}), {}, {"대기게임 수정", staleBase});
+  EXPECT_EQ(result.detail, staleDetail) << "stale before the missing settings";
+  result = session.commitBoard(freeCourts({1, 2}), {}, {"자동 재매칭", std::nullopt});
+  EXPECT_EQ(result.detail, missingDetail);
+  EXPECT_FALSE(session.undoPoint());
+}
+
 TEST_F(SessionTest, CommitFailureAlertsNameTheirReason) {
   OperatorSession& session = startEvening({1});
   const std::pair<CommitFailure, const char*> cases[] = {

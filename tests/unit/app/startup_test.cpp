@@ -128,6 +128,36 @@ TEST_F(SessionTest, WithoutSettingsTheEveningStartsReadyAndEmpty) {
   EXPECT_TRUE(session.loadingDone());
 }
 
+domain::CompletedGame finished(const std::string& id, domain::Millis endedAt) {
+  return domain::CompletedGame{id, "m-" + id, "r-" + id,         1,       domain::GameType::Mens,
+                               {}, {},        endedAt - 600'000, endedAt, endedAt,
+                               {}, {}};
+}
+
+TEST_F(SessionTest, HistoryEntriesThatCannotBeReadStayWhereTheyStood) {
+  const auto first = finished("h1", kNow - 3 * kDay);
+  const auto second = finished("h2", kNow - 2 * kDay);
+  const Json unreadable = {{"courtNumber", "one"}, {"note", "written by a later version"}};
+  store(keys::kGameHistory,
+        Json::array({domain::toJson(first), unreadable, 7, domain::toJson(second), "tail"}));
+
+  OperatorSession& session = startSession();
+  EXPECT_EQ(session.state().completedGames, (std::vector{first, second}))
+      << "only readable games count";
+  EXPECT_EQ(*stored(keys::kGameHistory),
+            Json::array({domain::toJson(first), unreadable, 7, domain::toJson(second), "tail"}))
+      << "the write after loading keeps them";
+
+  const auto third = finished("h3", kNow);
+  session.run([&] { session.replaceCompletedGames({first, second, third}); });
+  EXPECT_EQ(*stored(keys::kGameHistory),
+            Json::array({domain::toJson(first), unreadable, 7, domain::toJson(second), "tail",
+                         domain::toJson(third)}));
+
+  session.run([&] { session.replaceCompletedGames({}); });
+  EXPECT_EQ(*stored(keys::kGameHistory), Json::array({unreadable, 7, "tail"}));
+}
+
 TEST_F(SessionTest, LoadingWritesRepairedRecordsBackButNotTheSettings) {
   store(keys::kPlayers, Json::parse(R"([{"id":"p","name":" 김 ","gender":"남","grade":"Q"},7])"));
   store(keys::kCourts, Json::parse(R"({"count":1,"numbers":[1],"sessionStartedAt":5})"));

@@ -67,6 +67,28 @@ TEST_F(UndoTest, UndoRestoresTheEightPartsAndStoresTheResult) {
   EXPECT_GE(notificationsSeen(), 1u);
 }
 
+TEST_F(UndoTest, UndoPutsBackTheCurrentGamesAndQueuesAndStoresThem) {
+  OperatorSession& session = startEvening({1, 2});
+  const auto before =
+      std::vector{testing::mixedGame("m1", 1, "1"), testing::mixedGame("m2", 2, "2")};
+  const domain::CourtQueues queuesBefore{{1, {testing::mixedGame("q1", 1, "3")}},
+                                         {2, {testing::mixedGame("q2", 2, "4")}}};
+  ASSERT_TRUE(session.commitBoard(before, queuesBefore, {"자동 재매칭", std::nullopt}).ok);
+  const auto after = std::vector{testing::mixedGame("m5", 1, "5"), before[1]};
+  const domain::CourtQueues queuesAfter{{1, {}}, {2, {testing::mixedGame("q6", 2, "6")}}};
+  ASSERT_TRUE(session.commitBoard(after, queuesAfter, {"다음 경기 올리기", std::nullopt}).ok);
+  forgetNotifications();
+
+  session.undoLast();
+  EXPECT_EQ(session.state().matches, before);
+  EXPECT_EQ(session.state().queues, queuesBefore);
+  const auto board = domain::matchBoardFromJson(*stored(keys::kCurrentMatch));
+  ASSERT_TRUE(board);
+  EXPECT_EQ(board->matches, before);
+  EXPECT_EQ(board->queues, queuesBefore);
+  EXPECT_GE(notificationsSeen(), 1u);
+}
+
 TEST_F(UndoTest, UndoLeavesCourtSettingsAndTheShuttleRule) {
   OperatorSession& session = startEvening({1});
   registerPlayer(session, "a");
