@@ -11,7 +11,8 @@ cmake_policy(SET CMP0057 NEW)
 function(content_type path out)
   get_filename_component(ext "${path}" LAST_EXT)
   set(types ".html=text/html;charset=utf-8" ".js=text/javascript;charset=utf-8"
-            ".css=text/css;charset=utf-8" ".svg=image/svg+xml" ".mustache=text/plain;charset=utf-8")
+            ".css=text/css;charset=utf-8" ".svg=image/svg+xml" ".mustache=text/plain;charset=utf-8"
+            ".woff2=font/woff2")
   foreach(pair IN LISTS types)
     string(FIND "${pair}" "=" eq)
     string(SUBSTRING "${pair}" 0 ${eq} key)

@@ -13,4 +13,5 @@ if (!out) {
 
 const common = { bundle: true, minify: true, logLevel: "warning", target: "chrome100", charset: "utf8" };
 await build({ ...common, entryPoints: [path.join(here, "runtime/main.ts")], outfile: path.join(out, "app.js"), format: "iife" });
-await build({ ...common, entryPoints: [path.join(here, "styles/app.css")], outfile: path.join(out, "app.css") });
+// The font is served by the program under /assets/fonts/, not bundled.
+await build({ ...common, entryPoints: [path.join(here, "styles/app.css")], outfile: path.join(out, "app.css"), external: ["/assets/fonts/*"] });

@@ -13,6 +13,17 @@ constexpr const char* kRegions[][2] = {{"board-top", "participant_top"},
                                        {"board-guide", "participant_guide"},
                                        {"board-foot", "participant_foot"}};
 
+// Each court card is a region of its own, and its elapsed time one inside it: the
+// clock's tick and a change on one court send only what changed, not the whole grid.
+void appendCourtRegions(const domain::Json& courts, const render::TemplateSet& templates,
+                        std::vector<Region>& regions) {
+  for (const domain::Json& card : courts) {
+    const std::string id = "court-" + std::to_string(card["courtNumber"].get<int>());
+    regions.push_back({id, "board-main", templates.render("court_card", card)});
+    regions.push_back({id + "-elapsed", id, templates.render("court_elapsed", card)});
+  }
+}
+
 }  // namespace
 
 ParticipantBoard::ParticipantBoard(ParticipantBoardServices services, std::function<void()> changed)
@@ -41,6 +52,9 @@ std::vector<Region> ParticipantBoard::regions(const render::TemplateSet& templat
   for (const auto& [id, name] : kRegions) {
     const std::string part = std::string(name).substr(std::string("participant_").size());
     regions.push_back({id, "root", templates.render(name, view[part])});
+    if (part == "main" && view[part].contains("grid")) {
+      appendCourtRegions(view[part]["grid"]["courts"], templates, regions);
+    }
   }
   return regions;
 }

@@ -8,6 +8,7 @@ struct StorageGate::Shared {
   bool wanted = true;
   std::shared_ptr<persistence::StorageMirror> mirror;
   std::function<void(StorageState)> changed;
+  std::unique_ptr<persistence::BroadcastChannel> flushes;
 };
 
 StorageGate::StorageGate(persistence::MirrorRole role, Services services,
@@ -28,6 +29,7 @@ StorageGate::StorageGate(persistence::MirrorRole role, Services services,
   }
   persistence::MirrorContext context{*services.sql, services.store, services.scheduler,
                                      services.log, std::move(services.announce)};
+  if (services.hub) connectFlushes(role, *services.hub, services.scheduler, context);
   persistence::startStorageMirror(
       role, std::move(context),
       [shared = shared_,
@@ -41,12 +43,30 @@ StorageGate::StorageGate(persistence::MirrorRole role, Services services,
 
 StorageGate::~StorageGate() { stop({}); }
 
+// The writer posts after each committed flush; the reader reads as soon as it hears.
+void StorageGate::connectFlushes(persistence::MirrorRole role, persistence::BroadcastHub& hub,
+                                 platform::Scheduler& clock, persistence::MirrorContext& context) {
+  if (role == persistence::MirrorRole::Writer) {
+    context.flushed = [&hub, &clock] {
+      hub.postOnce(persistence::kStorageFlushChannel,
+                   persistence::changeMessage("storage-flushed", clock.now()));
+    };
+    return;
+  }
+  shared_->flushes = hub.open(persistence::kStorageFlushChannel,
+                              [weak = std::weak_ptr(shared_)](const domain::Json&) {
+                                const auto alive = weak.lock();
+                                if (alive && alive->mirror) alive->mirror->databaseChanged();
+                              });
+}
+
 void StorageGate::windowHidden() {
   if (shared_->mirror) shared_->mirror->windowHidden();
 }
 
 void StorageGate::stop(std::function<void()> stopped) {
   shared_->wanted = false;
+  shared_->flushes.reset();
   auto mirror = std::move(shared_->mirror);
   if (mirror && !mirror->stopped()) {
     mirror->stop(std::move(stopped));

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "persistence/broadcast_channel.h"
 #include "persistence/storage_mirror.h"
 
 namespace plumora::app {
@@ -22,6 +23,9 @@ class StorageGate {
     platform::Log& log;
     // The reader's "read the store again" message; empty for a writer.
     std::function<void(const domain::Json&)> announce;
+    // Where a writer says that its flush has committed and a reader hears it; null
+    // when the windows do not share a process.
+    persistence::BroadcastHub* hub = nullptr;
   };
 
   StorageGate(persistence::MirrorRole role, Services services,
@@ -39,6 +43,9 @@ class StorageGate {
 
  private:
   struct Shared;
+  void connectFlushes(persistence::MirrorRole role, persistence::BroadcastHub& hub,
+                      platform::Scheduler& clock, persistence::MirrorContext& context);
+
   std::shared_ptr<Shared> shared_;
   StorageState state_ = StorageState::Loading;
 };

@@ -14,7 +14,8 @@ persistence::MirrorRole mirrorRoleFor(WindowRole role) {
 }
 
 StorageGate::Services gateServices(WindowServices& services, WindowRole role) {
-  StorageGate::Services gate{services.sql, services.store, services.scheduler, services.log, {}};
+  StorageGate::Services gate{services.sql, services.store,  services.scheduler,
+                             services.log, /*announce=*/{}, &services.hub};
   if (role == WindowRole::Participant) {
     gate.announce = [&hub = services.hub](const domain::Json& message) {
       hub.postOnce(persistence::kMatchDisplayChannel, message);
@@ -37,6 +38,8 @@ void WindowRuntime::pageReady(std::string_view address) {
   pageConnected_ = true;
   guardError_.reset();
   sender_.forget();
+  // A reloaded page opens the board anew, and the board reads the store when it opens.
+  board_.reset();
   if (gate_.state() != StorageState::Loading) openScreens();
   render();
   // The mode is taken once the first picture is on its way.

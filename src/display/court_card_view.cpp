@@ -7,33 +7,32 @@
 
 namespace plumora::display {
 
-using domain::CourtMatch;
 using domain::Json;
 
 namespace {
 
-const std::vector<CourtMatch> kNoQueue;
+const std::vector<ShownGame> kNoQueue;
 
-bool holdsGame(const CourtMatch* current) {
-  return current && domain::courtPhase(*current) != domain::CourtPhase::Wait;
+bool holdsGame(const ShownGame* current) {
+  return current && courtPhase(*current) != domain::CourtPhase::Wait;
 }
 
-bool hasEnded(const CourtMatch* current) {
-  return current && domain::courtPhase(*current) == domain::CourtPhase::Done;
+bool hasEnded(const ShownGame* current) {
+  return current && courtPhase(*current) == domain::CourtPhase::Done;
 }
 
-std::string typeWord(const CourtMatch* current, const CourtMatch* next) {
+std::string typeWord(const ShownGame* current, const ShownGame* next) {
   if (current && current->gameType) return std::string(domain::gameTypeLabel(current->gameType));
   if (next && next->gameType) return std::string(domain::gameTypeLabel(next->gameType));
   return "복식 준비";
 }
 
-std::string elapsedText(const CourtMatch* current, domain::Millis now) {
+std::string elapsedText(const ShownGame* current, domain::Millis now) {
   if (!holdsGame(current) || !current->startedAt) return "--:--";
-  return domain::formatElapsed(domain::elapsedOf(*current, now));
+  return domain::formatElapsed(domain::elapsedOf(current->startedAt, current->endedAt, now));
 }
 
-Json currentSection(const CourtMatch* current) {
+Json currentSection(const ShownGame* current) {
   Json section = Json::object();
   section["holdsGame"] = holdsGame(current);
   if (!holdsGame(current)) return section;
@@ -42,7 +41,7 @@ Json currentSection(const CourtMatch* current) {
   return section;
 }
 
-Json nextSection(const CourtMatch* next) {
+Json nextSection(const ShownGame* next) {
   Json section = Json::object();
   section["hasGame"] = next != nullptr;
   if (!next) return section;
@@ -51,7 +50,7 @@ Json nextSection(const CourtMatch* next) {
   return section;
 }
 
-Json laterRow(const CourtMatch& game, std::size_t order) {
+Json laterRow(const ShownGame& game, std::size_t order) {
   Json players = Json::array();
   for (const auto* team : {&game.teamA, &game.teamB}) {
     for (const auto& player : *team) players.push_back(presentPlayer(player));
@@ -63,7 +62,7 @@ Json laterRow(const CourtMatch& game, std::size_t order) {
   return row;
 }
 
-Json laterSection(const std::vector<CourtMatch>& queue) {
+Json laterSection(const std::vector<ShownGame>& queue) {
   Json rows = Json::array();
   for (std::size_t i = 1; i < queue.size(); ++i) rows.push_back(laterRow(queue[i], i + 1));
   const std::size_t count = queue.empty() ? 0 : queue.size() - 1;
@@ -76,13 +75,13 @@ Json laterSection(const std::vector<CourtMatch>& queue) {
 
 }  // namespace
 
-bool courtIsPlaying(const CourtMatch* current) {
-  return current && domain::courtPhase(*current) == domain::CourtPhase::Playing;
+bool courtIsPlaying(const ShownGame* current) {
+  return current && courtPhase(*current) == domain::CourtPhase::Playing;
 }
 
 Json presentCourtCard(const CourtCardInput& input, domain::Millis now) {
   const auto& queue = input.queue ? *input.queue : kNoQueue;
-  const CourtMatch* next = queue.empty() ? nullptr : &queue.front();
+  const ShownGame* next = queue.empty() ? nullptr : &queue.front();
   const bool playing = courtIsPlaying(input.current);
   const bool ended = hasEnded(input.current);
   const std::string number = std::to_string(input.courtNumber);

@@ -2,16 +2,16 @@
 
 #include <vector>
 
+#include "display/display_state.h"
 #include "domain/json_codec.h"
-#include "domain/records.h"
 
 namespace plumora::display {
 
 struct CourtCardInput {
   int courtNumber = 0;
   // The game whose courtNumber is this court, if any.
-  const domain::CourtMatch* current = nullptr;
-  const std::vector<domain::CourtMatch>* queue = nullptr;
+  const ShownGame* current = nullptr;
+  const std::vector<ShownGame>* queue = nullptr;
   bool highlighted = false;
 };
 
@@ -20,6 +20,6 @@ struct CourtCardInput {
 domain::Json presentCourtCard(const CourtCardInput& input, domain::Millis now);
 
 // A court is playing while it holds a game that started and has not ended.
-bool courtIsPlaying(const domain::CourtMatch* current);
+bool courtIsPlaying(const ShownGame* current);
 
 }  // namespace plumora::display

@@ -61,27 +61,44 @@ bool passesShapeTest(const Json& game) {
          teamA && teamA->is_array() && teamB && teamB->is_array();
 }
 
-// The shape test checks the lists, not their entries: a player copy that cannot be
-// read is left out of its team rather than hiding the whole game.
-Json withReadablePlayers(Json game) {
-  for (const char* team : {"teamA", "teamB"}) {
-    Json readable = Json::array();
-    for (const Json& player : game[team]) {
-      if (domain::playerRefFromJson(player)) readable.push_back(player);
-    }
-    game[team] = std::move(readable);
-  }
-  return game;
+template <typename Enum>
+std::optional<Enum> enumOf(const Json& object, const char* name,
+                           std::optional<Enum> (*parse)(std::string_view)) {
+  const auto text = fields::text(object, name);
+  return text ? parse(*text) : std::nullopt;
 }
 
-std::vector<domain::CourtMatch> shapedGames(const Json* list) {
-  std::vector<domain::CourtMatch> games;
+ShownPlayer shownPlayer(const Json& player) {
+  return {fields::text(player, "name").value_or(""), enumOf(player, "gender", domain::parseGender),
+          enumOf(player, "grade", domain::parseGrade)};
+}
+
+std::vector<ShownPlayer> shownTeam(const Json& team) {
+  std::vector<ShownPlayer> players;
+  players.reserve(team.size());
+  for (const Json& player : team) players.push_back(shownPlayer(player));
+  return players;
+}
+
+ShownGame readGame(const Json& game) {
+  ShownGame shown;
+  const auto court = fields::integer(*fields::member(game, "courtNumber"));
+  // A court number no int can hold matches no configured court.
+  shown.courtNumber = *court >= INT32_MIN && *court <= INT32_MAX ? static_cast<int>(*court) : 0;
+  shown.status = *enumOf(game, "status", domain::parseMatchStatus);
+  shown.gameType = enumOf(game, "gameType", domain::parseGameType);
+  shown.startedAt = fields::number(game, "startedAt");
+  shown.endedAt = fields::number(game, "endedAt");
+  shown.teamA = shownTeam(*fields::member(game, "teamA"));
+  shown.teamB = shownTeam(*fields::member(game, "teamB"));
+  return shown;
+}
+
+std::vector<ShownGame> shapedGames(const Json* list) {
+  std::vector<ShownGame> games;
   if (!list || !list->is_array()) return games;
   for (const Json& entry : *list) {
-    if (!passesShapeTest(entry)) continue;
-    if (auto game = domain::courtMatchFromJson(withReadablePlayers(entry))) {
-      games.push_back(std::move(*game));
-    }
+    if (passesShapeTest(entry)) games.push_back(readGame(entry));
   }
   return games;
 }
@@ -117,6 +134,20 @@ DisplayState readDisplayState(const persistence::WorkingStore& store) {
         shapedGames(queues ? fields::member(*queues, std::to_string(court).c_str()) : nullptr);
   }
   return state;
+}
+
+ShownGame shownGame(const domain::CourtMatch& game) {
+  const auto team = [](const std::vector<domain::PlayerRef>& players) {
+    std::vector<ShownPlayer> shown;
+    for (const auto& player : players) shown.push_back({player.name, player.gender, player.grade});
+    return shown;
+  };
+  return {game.courtNumber, game.status,      game.gameType,   game.startedAt,
+          game.endedAt,     team(game.teamA), team(game.teamB)};
+}
+
+domain::CourtPhase courtPhase(const ShownGame& game) {
+  return domain::courtPhase(game.status, game.startedAt, game.endedAt);
 }
 
 }  // namespace plumora::display

@@ -8,19 +8,18 @@
 
 namespace plumora::display {
 
-using domain::CourtMatch;
 using domain::Json;
 
 namespace {
 
-const CourtMatch* currentGameOf(const DisplayState& state, int court) {
+const ShownGame* currentGameOf(const DisplayState& state, int court) {
   const auto found =
       std::find_if(state.matches.begin(), state.matches.end(),
-                   [court](const CourtMatch& game) { return game.courtNumber == court; });
+                   [court](const ShownGame& game) { return game.courtNumber == court; });
   return found == state.matches.end() ? nullptr : &*found;
 }
 
-const std::vector<CourtMatch>* queueOf(const DisplayState& state, int court) {
+const std::vector<ShownGame>* queueOf(const DisplayState& state, int court) {
   const auto found = state.queues.find(court);
   return found == state.queues.end() ? nullptr : &found->second;
 }
@@ -60,6 +59,7 @@ Json courtGrid(const DisplayState& state, const BoardStatus& status, domain::Mil
   }
   Json grid = Json::object();
   grid["columns"] = layout.columns;
+  grid["rows"] = (cards.size() + layout.columns - 1) / layout.columns;
   grid["density"] = densityName(layout.density);
   grid["courts"] = std::move(cards);
   return grid;

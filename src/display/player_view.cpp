@@ -8,20 +8,27 @@ using domain::Json;
 
 // Views are built member by member: nlohmann's initializer lists copy nested values,
 // and a full board holds hundreds of players.
-Json presentPlayer(const domain::PlayerRef& player) {
-  const std::string_view gender = domain::storedForm(player.gender);
-  std::string grade = domain::gradeLabel(player.grade);
+Json presentPlayer(const ShownPlayer& player) {
   Json view = Json::object();
   view["name"] = player.name;
-  view["gender"] = gender;
-  view["genderName"] = player.gender == domain::Gender::Man ? "남자 선수" : "여자 선수";
-  view["genderColour"] = domain::genderColour(player.gender);
-  view["tooltip"] = player.name + " · " + std::string(gender) + " · " + grade;
-  view["grade"] = std::move(grade);
+  std::string tooltip = player.name;
+  if (player.gender) {
+    const std::string_view gender = domain::storedForm(*player.gender);
+    view["gender"] = gender;
+    view["genderName"] = *player.gender == domain::Gender::Man ? "남자 선수" : "여자 선수";
+    view["genderColour"] = domain::genderColour(*player.gender);
+    tooltip += " · " + std::string(gender);
+  }
+  if (player.grade) {
+    std::string grade = domain::gradeLabel(*player.grade);
+    tooltip += " · " + grade;
+    view["grade"] = std::move(grade);
+  }
+  view["tooltip"] = std::move(tooltip);
   return view;
 }
 
-Json presentTeam(const std::vector<domain::PlayerRef>& team) {
+Json presentTeam(const std::vector<ShownPlayer>& team) {
   Json players = Json::array();
   for (const auto& player : team) players.push_back(presentPlayer(player));
   Json view = Json::object();
@@ -30,7 +37,7 @@ Json presentTeam(const std::vector<domain::PlayerRef>& team) {
   return view;
 }
 
-Json presentMatchup(const domain::CourtMatch& game) {
+Json presentMatchup(const ShownGame& game) {
   Json view = Json::object();
   view["teamA"] = presentTeam(game.teamA);
   view["teamB"] = presentTeam(game.teamB);

@@ -3,9 +3,14 @@
 namespace plumora::domain {
 
 CourtPhase courtPhase(const CourtMatch& current) {
-  if (current.status == MatchStatus::Waiting) return CourtPhase::Wait;
-  if (current.endedAt) return CourtPhase::Done;
-  if (current.startedAt) return CourtPhase::Playing;
+  return courtPhase(current.status, current.startedAt, current.endedAt);
+}
+
+CourtPhase courtPhase(MatchStatus status, std::optional<Millis> startedAt,
+                      std::optional<Millis> endedAt) {
+  if (status == MatchStatus::Waiting) return CourtPhase::Wait;
+  if (endedAt) return CourtPhase::Done;
+  if (startedAt) return CourtPhase::Playing;
   return CourtPhase::Ready;
 }
 

@@ -130,6 +130,9 @@ struct Pins {
 enum class CourtPhase { Wait, Ready, Playing, Done };
 
 CourtPhase courtPhase(const CourtMatch& current);
+// The same from the three fields it depends on.
+CourtPhase courtPhase(MatchStatus status, std::optional<Millis> startedAt,
+                      std::optional<Millis> endedAt);
 
 // A free-court record for the given court.
 CourtMatch freeCourt(std::string id, int courtNumber);

@@ -63,8 +63,13 @@ std::optional<Millis> durationBetween(Millis from, Millis to) {
 }
 
 std::optional<Millis> elapsedOf(const CourtMatch& game, Millis now) {
-  if (!game.startedAt) return 0;
-  return durationBetween(*game.startedAt, game.endedAt.value_or(now));
+  return elapsedOf(game.startedAt, game.endedAt, now);
+}
+
+std::optional<Millis> elapsedOf(std::optional<Millis> startedAt, std::optional<Millis> endedAt,
+                                Millis now) {
+  if (!startedAt) return 0;
+  return durationBetween(*startedAt, endedAt.value_or(now));
 }
 
 }  // namespace plumora::domain

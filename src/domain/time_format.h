@@ -21,5 +21,7 @@ std::optional<Millis> durationBetween(Millis from, Millis to);
 // Elapsed time of a current game at `now`: 0 before it started; none when its stored
 // times are too far apart to subtract.
 std::optional<Millis> elapsedOf(const CourtMatch& game, Millis now);
+std::optional<Millis> elapsedOf(std::optional<Millis> startedAt, std::optional<Millis> endedAt,
+                                Millis now);
 
 }  // namespace plumora::domain

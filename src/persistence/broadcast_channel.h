@@ -11,6 +11,10 @@
 namespace plumora::persistence {
 
 inline constexpr const char* kMatchDisplayChannel = "plumora-match-display-v1";
+// Inside the process only: the writer mirror's "a flush has committed" to the reader
+// mirror of the other window, so that the reader reads at once instead of at its
+// next poll.
+inline constexpr const char* kStorageFlushChannel = "plumora-storage-flushed";
 
 class BroadcastChannel;
 

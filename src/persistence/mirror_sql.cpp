@@ -47,18 +47,21 @@ Outcome<Done> executeInOneTransaction(Database& database, const std::vector<Step
 }
 
 // Rows, removals, then the revision (so a reader that sees it finds rows at least
-// that new), one snapshot of the whole current map and the trim.
-std::vector<Step> flushSteps(const EntryDiff& diff, const EntryMap& current,
-                             std::int64_t flushTimeMs) {
+// that new).
+std::vector<Step> rowSteps(const EntryDiff& diff, std::int64_t flushTimeMs) {
   std::vector<Step> steps;
   for (const auto& [key, text] : diff.upserts) {
     steps.push_back({kWriteRow, {key, text.str(), flushTimeMs}});
   }
   for (const auto& key : diff.removals) steps.push_back({kDeleteRow, {key}});
   steps.push_back({kWriteRevision, {std::to_string(flushTimeMs)}});
-  steps.push_back({kAddSnapshot, {flushTimeMs, entriesToJson(current)}});
-  steps.push_back({kTrimSnapshots, {std::int64_t{kSnapshotRetention}}});
   return steps;
+}
+
+// One snapshot of the whole current map and the trim.
+std::vector<Step> snapshotSteps(const EntryMap& current, std::int64_t flushTimeMs) {
+  return {{kAddSnapshot, {flushTimeMs, entriesToJson(current)}},
+          {kTrimSnapshots, {std::int64_t{kSnapshotRetention}}}};
 }
 
 std::string textOf(const SqlValue& value) {
@@ -89,12 +92,27 @@ Outcome<std::string> readRevision(Database& database) {
   return textOf(rows.value().front()["value"]);
 }
 
-Outcome<bool> flushEntries(Database& database, const EntryMap& baseline, const EntryMap& current,
-                           std::int64_t flushTimeMs) {
+Outcome<bool> writeChangedRows(Database& database, const EntryMap& baseline,
+                               const EntryMap& current, std::int64_t flushTimeMs) {
   const EntryDiff diff = diffEntries(baseline, current);
   if (diff.empty()) return false;
-  auto done = executeInOrder(database, flushSteps(diff, current, flushTimeMs));
+  auto done = executeInOrder(database, rowSteps(diff, flushTimeMs));
   if (!done.ok()) return Failure{done.error()};
+  return true;
+}
+
+Outcome<Done> writeSnapshot(Database& database, const EntryMap& current,
+                            std::int64_t flushTimeMs) {
+  return executeInOrder(database, snapshotSteps(current, flushTimeMs));
+}
+
+Outcome<bool> flushEntries(Database& database, const EntryMap& baseline, const EntryMap& current,
+                           std::int64_t flushTimeMs) {
+  auto written = writeChangedRows(database, baseline, current, flushTimeMs);
+  if (!written.ok() || !written.value()) return written;
+  if (auto done = writeSnapshot(database, current, flushTimeMs); !done.ok()) {
+    return Failure{done.error()};
+  }
   return true;
 }
 
@@ -104,7 +122,9 @@ Outcome<Done> copyStoreIntoDatabase(Database& database, const EntryMap& database
   for (const auto& [key, text] : databaseRows) {
     if (!store.contains(key)) diff.removals.push_back(key);
   }
-  return executeInOneTransaction(database, flushSteps(diff, store, flushTimeMs));
+  auto steps = rowSteps(diff, flushTimeMs);
+  for (auto& step : snapshotSteps(store, flushTimeMs)) steps.push_back(std::move(step));
+  return executeInOneTransaction(database, steps);
 }
 
 Outcome<DatabaseEntries> readDatabaseEntries(Database& database) {

@@ -46,6 +46,15 @@ Outcome<bool> flushEntries(Database& database, const EntryMap& baseline, const E
 Outcome<Done> copyStoreIntoDatabase(Database& database, const EntryMap& databaseRows,
                                     const EntryMap& store, std::int64_t flushTimeMs);
 
+// The first part of a flush: every changed row, every removal, then the revision.
+// Answers whether anything was written.
+Outcome<bool> writeChangedRows(Database& database, const EntryMap& baseline,
+                               const EntryMap& current, std::int64_t flushTimeMs);
+
+// The last part of a flush: one snapshot of the whole current map and the trim to the
+// newest 20 snapshots.
+Outcome<Done> writeSnapshot(Database& database, const EntryMap& current, std::int64_t flushTimeMs);
+
 // The time a flush stamps. Readers only notice a flush whose revision differs from
 // the one they know, so a flush in the same millisecond as the previous one takes
 // the next millisecond instead of repeating its revision.

@@ -21,6 +21,15 @@ Outcome<FlushResult> flushAndReadRevision(Database& database, const EntryMap& ba
   return FlushResult{written.value(), std::move(revision).value()};
 }
 
+Outcome<FlushResult> writeRowsAndReadRevision(Database& database, const EntryMap& baseline,
+                                              const EntryMap& current, std::int64_t flushTimeMs) {
+  auto written = writeChangedRows(database, baseline, current, flushTimeMs);
+  if (!written.ok()) return Failure{written.error()};
+  auto revision = readRevision(database);
+  if (!revision.ok()) return Failure{revision.error()};
+  return FlushResult{written.value(), std::move(revision).value()};
+}
+
 // The database's content when its revision differs from `known`; nothing otherwise.
 Outcome<std::optional<DatabaseEntries>> readIfChanged(Database& database,
                                                       const std::string& known) {
@@ -136,14 +145,32 @@ void StorageMirror::writerStep() {
   context_.sql.run<FlushResult>(
       context_.database,
       [baseline = baseline_, current, flushTime](Database& database) {
-        return flushAndReadRevision(database, baseline, current, flushTime);
+        return writeRowsAndReadRevision(database, baseline, current, flushTime);
       },
-      [self = shared_from_this(), current](Outcome<FlushResult> flushed) {
+      [self = shared_from_this(), current, flushTime](Outcome<FlushResult> flushed) mutable {
         if (!flushed.ok()) return self->tickEnded(flushed.error());
-        if (flushed.value().written) {
-          self->baseline_ = current;
-          self->revision_ = flushed.value().revision;
-        }
+        if (!flushed.value().written) return self->tickEnded(std::nullopt);
+        self->revision_ = flushed.value().revision;
+        if (self->context_.flushed) self->context_.flushed();
+        // The rows are in: a reader told just now reaches the SQL thread before the
+        // snapshot (a copy of the whole store, history included) does.
+        self->context_.scheduler.post([self, current = std::move(current), flushTime]() mutable {
+          self->snapshotStep(std::move(current), flushTime);
+        });
+      });
+}
+
+// The baseline moves only once the whole flush is in; a failed snapshot makes the
+// next flush write the same rows again, which is harmless.
+void StorageMirror::snapshotStep(EntryMap current, std::int64_t flushTime) {
+  context_.sql.run<Done>(
+      context_.database,
+      [current, flushTime](Database& database) {
+        return writeSnapshot(database, current, flushTime);
+      },
+      [self = shared_from_this(), current](Outcome<Done> written) mutable {
+        if (!written.ok()) return self->tickEnded(written.error());
+        self->baseline_ = std::move(current);
         self->tickEnded(std::nullopt);
       });
 }
@@ -178,8 +205,8 @@ void StorageMirror::tickEnded(const std::optional<std::string>& error) {
   if (error) context_.log.write("PLUMORA SQLite synchronization failed: " + *error);
   if (stopped_) return;
   if (stopping_) return finalFlushRan_ ? finishStop() : runFinalFlush();
-  if (flushWhenIdle_) {
-    flushWhenIdle_ = false;
+  if (tickWhenIdle_) {
+    tickWhenIdle_ = false;
     tick();
   }
 }
@@ -187,9 +214,17 @@ void StorageMirror::tickEnded(const std::optional<std::string>& error) {
 // ---- hidden window and stop ----
 
 void StorageMirror::windowHidden() {
-  if (role_ != MirrorRole::Writer || stopping_) return;
+  if (role_ == MirrorRole::Writer) tickNowOrWhenIdle();
+}
+
+void StorageMirror::databaseChanged() {
+  if (role_ == MirrorRole::Reader) tickNowOrWhenIdle();
+}
+
+void StorageMirror::tickNowOrWhenIdle() {
+  if (stopping_) return;
   if (busy_) {
-    flushWhenIdle_ = true;
+    tickWhenIdle_ = true;
     return;
   }
   tick();

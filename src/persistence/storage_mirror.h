@@ -30,6 +30,10 @@ struct MirrorContext {
   // channel is unavailable.
   std::function<void(const domain::Json& message)> announce = nullptr;
   std::string database = std::string(kDatabase);
+  // The writer tells a reader in the same process that a flush has committed its
+  // rows and revision, so the reader need not wait for its next poll; empty when no
+  // reader listens.
+  std::function<void()> flushed = nullptr;
 };
 
 // Keeps one window's working store and the database in step. Everything here runs
@@ -54,6 +58,9 @@ class StorageMirror : public std::enable_shared_from_this<StorageMirror> {
   // The operator window became hidden: flush at once (as soon as a running flush
   // has ended).
   void windowHidden();
+  // A reader hears that the database has just changed: it reads at once (as soon as
+  // a running tick has ended). Its timer keeps polling for every other change.
+  void databaseChanged();
 
   MirrorRole role() const { return role_; }
   bool busy() const { return busy_; }
@@ -68,7 +75,9 @@ class StorageMirror : public std::enable_shared_from_this<StorageMirror> {
   void startTicking();
 
   void tick();
+  void tickNowOrWhenIdle();
   void writerStep();
+  void snapshotStep(EntryMap current, std::int64_t flushTime);
   void readerStep();
   void takeDatabase(DatabaseEntries database);
   void tickEnded(const std::optional<std::string>& error);
@@ -81,7 +90,8 @@ class StorageMirror : public std::enable_shared_from_this<StorageMirror> {
   std::string revision_;
   platform::TimerId timer_ = 0;
   bool busy_ = false;
-  bool flushWhenIdle_ = false;
+  // A tick was asked for while one ran (hidden window, changed database).
+  bool tickWhenIdle_ = false;
   bool stopping_ = false;
   bool finalFlushRan_ = false;
   bool stopped_ = false;

@@ -102,11 +102,22 @@ std::vector<StopWindow> windowStops(Host& host) {
   return stops;
 }
 
+// The participant board's cards size their type by the room each one gets (CSS
+// container queries). Chromium ships them from version 105; the engine of Qt 6.4 has
+// them behind this switch, which later engines ignore.
+void enableContainerQueries() {
+  QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  if (flags.contains("CSSContainerQueries")) return;
+  flags += " --enable-blink-features=CSSContainerQueries";
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+}
+
 int run(int argc, char** argv) {
   // Standard error carries the page-load lines; Qt WebEngine's start-up report is noise there.
   QLoggingCategory::setFilterRules(
       "qt.webenginecontext.info=false\nqt.webenginecontext.debug=false");
   registerPageScheme();
+  enableContainerQueries();
   QApplication app(argc, argv);
   QApplication::setApplicationName("PLUMORA");
   QApplication::setApplicationVersion("0.1.1");

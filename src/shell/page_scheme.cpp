@@ -19,8 +19,11 @@ void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
   const QUrl url = job->requestUrl();
   if (job->requestMethod() != "GET") return job->fail(QWebEngineUrlRequestJob::RequestDenied);
   const std::string path = url.path(QUrl::FullyDecoded).toStdString();
-  const auto file =
-      url.host() == kHost ? embedded::findFile(embedded::pageFiles(), path) : std::nullopt;
+  std::optional<embedded::File> file;
+  if (url.host() == kHost) {
+    file = embedded::findFile(embedded::pageFiles(), path);
+    if (!file) file = embedded::findFile(embedded::fontFiles(), path);
+  }
   if (!file) return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
   auto* body = new QBuffer(job);
   body->setData(file->bytes.data(), static_cast<qsizetype>(file->bytes.size()));

@@ -29,9 +29,10 @@ display::DisplayState fullBoard() {
     state.courtNumbers.push_back(court);
     domain::CourtMatch playing = gameOn(court, 0, domain::MatchStatus::Playing);
     playing.startedAt = kNow - 61'000 * court;
-    state.matches.push_back(playing);
+    state.matches.push_back(display::shownGame(playing));
     for (int waiting = 1; waiting <= 3; ++waiting) {
-      state.queues[court].push_back(gameOn(court, waiting, domain::MatchStatus::Waiting));
+      state.queues[court].push_back(
+          display::shownGame(gameOn(court, waiting, domain::MatchStatus::Waiting)));
     }
   }
   return state;

@@ -2,9 +2,7 @@
 // history of 10 000 four-player games, and one tick over an unchanged store.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "domain/json_codec.h"
@@ -15,58 +13,15 @@
 #include "persistence/storage_mirror.h"
 #include "platform/log.h"
 #include "platform/manual_scheduler.h"
+#include "support/long_evening.h"
 
 namespace plumora::persistence {
 namespace {
 
 constexpr int kGames = 10'000;
-constexpr domain::Millis kStart = 1'700'000'000'000;
+constexpr domain::Millis kStart = testing::kLongEveningStart;
 
-domain::Participant player(int n) {
-  domain::Participant p;
-  p.id = "1700000000000-" + std::to_string(n) + "k3j9x2q";
-  p.name = "참가자" + std::to_string(n);
-  p.gender = n % 2 ? domain::Gender::Woman : domain::Gender::Man;
-  p.grade = domain::kAllGrades[n % 6];
-  p.joinedAt = kStart;
-  p.availableSince = kStart + n;
-  p.shuttleRequired = 3;
-  p.shuttleSubmitted = 3;
-  p.shuttleStatus = domain::ShuttleStatus::Confirmed;
-  return p;
-}
-
-std::vector<domain::CompletedGame> history(int games) {
-  std::vector<domain::CompletedGame> list;
-  for (int g = 0; g < games; ++g) {
-    domain::CompletedGame game;
-    game.id = "history-" + std::to_string(kStart + g) + "-a1b2c3";
-    game.matchId = "round-" + std::to_string(kStart + g) + "-d4e5f6-court-1";
-    game.roundId = "round-" + std::to_string(kStart + g) + "-d4e5f6";
-    game.courtNumber = 1 + g % 6;
-    game.gameType = domain::GameType::Mixed;
-    game.teamA = {player(g % 40), player((g + 1) % 40)};
-    game.teamB = {player((g + 2) % 40), player((g + 3) % 40)};
-    game.startedAt = kStart + g * 60'000;
-    game.endedAt = game.completedAt = game.startedAt + 900'000;
-    list.push_back(std::move(game));
-  }
-  return list;
-}
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "plumora-bench-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using testing::TempFolder;
 
 // A running writer mirror whose store already holds the evening and the history.
 struct Rig {
@@ -76,11 +31,11 @@ struct Rig {
   SqlService sql{scheduler, folder.path()};
   MemoryWorkingStore store;
   std::shared_ptr<StorageMirror> mirror;
-  std::vector<domain::CompletedGame> games = history(kGames);
+  std::vector<domain::CompletedGame> games = testing::longHistory(kGames);
 
   Rig() {
     std::vector<domain::Participant> roster;
-    for (int n = 0; n < 40; ++n) roster.push_back(player(n));
+    for (int n = 0; n < 40; ++n) roster.push_back(testing::clubMember(n));
     writeRoster(store, roster);
     writeShuttleRule(store, {});
     writeGameHistory(store, games);

@@ -74,3 +74,51 @@ test("the participant board follows a board written into the database", async ()
     await app.stop();
   }
 });
+
+// 20 courts, each with a game and three waiting games; `tag` marks court 1's game.
+function fullEvening(tag) {
+  const numbers = Array.from({ length: 20 }, (_, i) => i + 1);
+  const four = (prefix) => [[player(`${prefix}a`, "김민준"), player(`${prefix}b`, "이서윤", "여")], [player(`${prefix}c`, "박도윤"), player(`${prefix}d`, "최지우", "여")]];
+  const matches = numbers.map((court) => {
+    const [teamA, teamB] = four(`c${court}`);
+    if (court === 1) teamA[0] = player("c1-tag", `선수${tag}`);
+    return game(`g${court}-${court === 1 ? tag : 0}`, court, "playing", teamA, teamB, { gameType: "mixed", startedAt: Date.now() - 60_000 * court });
+  });
+  const queues = Object.fromEntries(numbers.map((court) => [court, [1, 2, 3].map((w) => {
+    const [teamA, teamB] = four(`q${court}-${w}`);
+    return game(`w${court}-${w}`, court, "waiting", teamA, teamB, { gameType: "mixed" });
+  })]));
+  return {
+    "plumora-courts-v1": courtSettings(numbers),
+    "plumora-current-match-v1": { courtNumbers: numbers, matches, queues },
+  };
+}
+
+const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
+
+test("with 20 courts a database commit reaches the players' page within the reader's bound", async () => {
+  const configHome = newConfigHome();
+  const app = await launch({ display: display.display, configHome });
+  try {
+    const { participant } = app.pages;
+    await waitFor(async () => (await rootText(participant)).includes("아직 코트를 준비하고 있어요"), { what: "the no-courts state" });
+    writeStoredEvening(configHome, fullEvening(0), String(Date.now()));
+    await waitFor(async () => (await participant.$$(".court-card")).length === 20, { what: "20 court cards" });
+
+    const samples = [];
+    for (let sample = 1; sample <= 12; sample++) {
+      // Commits fall anywhere in the reader's period.
+      await new Promise((resolve) => setTimeout(resolve, 200 + ((sample * 137) % 500)));
+      const tag = String(sample);
+      writeStoredEvening(configHome, fullEvening(tag), String(Date.now() + sample));
+      const committed = Date.now();
+      await waitFor(() => participant.$eval("#court-card-1", (card, wanted) => card.textContent.includes(`선수${wanted}`), tag), { timeoutMs: 5000, intervalMs: 5, what: `sample ${sample}` });
+      samples.push(Date.now() - committed);
+    }
+    const sorted = [...samples].sort((a, b) => a - b);
+    console.log(`20 courts, database commit to the players' page: median ${percentile(sorted, 50)} ms, p95 ${percentile(sorted, 95)} ms, max ${sorted.at(-1)} ms (${samples.join(", ")})`);
+    assert.ok(sorted.at(-1) <= 750, `slowest ${sorted.at(-1)} ms`);
+  } finally {
+    await app.stop();
+  }
+});

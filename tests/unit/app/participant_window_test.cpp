@@ -58,14 +58,47 @@ TEST_F(ParticipantWindow, TheClockTickSendsOnlyWhatChanged) {
   EXPECT_EQ(window.lastRegionIds(), std::vector<std::string>{"board-top"});
 }
 
+TEST_F(ParticipantWindow, TheClockTickSendsOnlyTheClockAndTheRunningTimes) {
+  storeCourts("[1,2]", 2);
+  const domain::Json playing = {{"id", "g1"},
+                                {"courtNumber", 1},
+                                {"status", "playing"},
+                                {"startedAt", window.scheduler.now() - 5'000},
+                                {"teamA", domain::Json::array()},
+                                {"teamB", domain::Json::array()}};
+  window.store.set(keys::kCurrentMatch, domain::Json{{"matches", {playing}}}.dump());
+  window.runtime().intent("refresh-courts", {});
+  EXPECT_EQ(window.region("court-1-elapsed"), "00:05");
+  window.scheduler.advance(1'000);
+
+  const std::size_t before = window.messages.size();
+  window.scheduler.advance(1'000);
+  ASSERT_EQ(window.messages.size(), before + 1);
+  EXPECT_EQ(window.lastRegionIds(), (std::vector<std::string>{"board-top", "court-1-elapsed"}));
+  EXPECT_EQ(window.region("court-1-elapsed"), "00:07");
+  EXPECT_EQ(window.region("court-2-elapsed"), "--:--");
+}
+
+TEST_F(ParticipantWindow, AReloadedPageReadsTheStoreAgain) {
+  storeCourts("[3]", 1);
+  window.scheduler.advance(2'000);
+  EXPECT_TRUE(WindowHarness::has(window.region("board-main"), "아직 코트를 준비하고 있어요"));
+  const auto openedAt = window.runtime().participantBoard()->status().lastReflected;
+
+  window.runtime().pageReady(kPage);
+  EXPECT_TRUE(WindowHarness::has(window.region("court-3"), "court-card-3"));
+  EXPECT_EQ(window.runtime().participantBoard()->status().lastReflected, *openedAt + 2'000);
+}
+
 TEST_F(ParticipantWindow, AnyChannelMessageReadsTheStoreAgain) {
   storeCourts("[1,2]", 2);
   EXPECT_TRUE(WindowHarness::has(window.region("board-main"), "아직 코트를 준비하고 있어요"));
   window.hub.postOnce(persistence::kMatchDisplayChannel, {{"type", "something-else"}});
   window.scheduler.runPosted();
   const std::string grid = window.region("board-main");
-  EXPECT_TRUE(WindowHarness::has(grid, "court-card-1"));
-  EXPECT_TRUE(WindowHarness::has(grid, "court-card-2"));
+  EXPECT_TRUE(WindowHarness::has(grid, "region-court-1"));
+  EXPECT_TRUE(WindowHarness::has(grid, "region-court-2"));
+  EXPECT_TRUE(WindowHarness::has(window.region("court-2"), "court-card-2"));
   EXPECT_TRUE(WindowHarness::has(window.region("board-guide"), "개인 셔틀콕"));
 
   // A new evening removes the settings: back to the no-courts state.
@@ -79,14 +112,15 @@ TEST_F(ParticipantWindow, HighlightsACardForAMoment) {
   storeCourts("[1,2]", 2);
   window.runtime().intent("refresh-courts", {});
   window.runtime().intent("highlight-court", {{"court", "2"}});
-  EXPECT_TRUE(WindowHarness::has(window.region("board-main"), "court-card-ready is-highlighted"));
+  EXPECT_TRUE(WindowHarness::has(window.region("court-2"), "court-card-ready is-highlighted"));
+  EXPECT_FALSE(WindowHarness::has(window.region("court-1"), "is-highlighted"));
   window.scheduler.advance(600);
   window.runtime().intent("highlight-court", {{"court", "1"}});
   window.scheduler.advance(900);
   EXPECT_EQ(window.runtime().participantBoard()->status().highlightedCourt, 1);
   window.scheduler.advance(20);
   EXPECT_FALSE(window.runtime().participantBoard()->status().highlightedCourt);
-  EXPECT_FALSE(WindowHarness::has(window.region("board-main"), "is-highlighted"));
+  EXPECT_FALSE(WindowHarness::has(window.region("court-1"), "is-highlighted"));
 }
 
 TEST_F(ParticipantWindow, TheRefreshButtonReadsAndRestsForAMoment) {
@@ -131,12 +165,12 @@ TEST_F(ParticipantWindow, FollowsTheDatabaseThroughItsReaderMirror) {
       writer.value()
           .execute("INSERT INTO app_meta (key, value) VALUES ('storage_revision', '42')", {})
           .ok());
-  for (int tick = 0; tick < 20 && !WindowHarness::has(window.region("board-main"), "court-card-7");
+  for (int tick = 0; tick < 20 && !WindowHarness::has(window.region("court-7"), "court-card-7");
        ++tick) {
     window.scheduler.advance(500);
     while (window.scheduler.waitForPosted(200)) window.scheduler.runPosted();
   }
-  EXPECT_TRUE(WindowHarness::has(window.region("board-main"), "court-card-7"));
+  EXPECT_TRUE(WindowHarness::has(window.region("court-7"), "court-card-7"));
 }
 
 }  // namespace

@@ -11,19 +11,21 @@ namespace plumora::testing {
 
 inline constexpr domain::Millis kNow = 1'700'000'000'000;
 
-inline domain::CourtMatch readyGame(int court) {
-  return game("ready-" + std::to_string(court), court, {man("a" + std::to_string(court)), man("b")},
-              {man("c"), man("d")});
+inline display::ShownGame readyGame(int court) {
+  return display::shownGame(game("ready-" + std::to_string(court), court,
+                                 {man("a" + std::to_string(court)), man("b")},
+                                 {man("c"), man("d")}));
 }
 
-inline domain::CourtMatch playingGame(int court, domain::Millis startedAt) {
-  domain::CourtMatch g = readyGame(court);
+inline display::ShownGame playingGame(int court, domain::Millis startedAt) {
+  display::ShownGame g = readyGame(court);
   g.startedAt = startedAt;
   return g;
 }
 
-inline domain::CourtMatch waitingGame(int court, domain::GameType type) {
-  domain::CourtMatch g = game("w", court, {man("e"), woman("f")}, {man("g"), woman("h")});
+inline display::ShownGame waitingGame(int court, domain::GameType type) {
+  display::ShownGame g =
+      display::shownGame(game("w", court, {man("e"), woman("f")}, {man("g"), woman("h")}));
   g.status = domain::MatchStatus::Waiting;
   g.gameType = type;
   return g;

@@ -16,18 +16,26 @@ std::string renderRegion(const char* name, const Json& view) {
   return render::builtInTemplates().render(name, view);
 }
 
+// The grid and every court card region, as the board sends them.
+std::string gridHtml(const Json& main) {
+  std::string html = renderRegion("participant_main", main);
+  for (const Json& card : main["grid"]["courts"]) {
+    html += renderRegion("court_card", card) + renderRegion("court_elapsed", card);
+  }
+  return html;
+}
+
 TEST(BoardTemplates, NamesFromStorageReachThePageAsText) {
   auto state = testing::courts({1, 2});
-  domain::CourtMatch game = testing::readyGame(1);
+  display::ShownGame game = testing::readyGame(1);
   game.teamA[0].name = kHostileName;
   game.teamB[1].name = "\"quoted\" & 'single'";
   state.matches = {game};
-  domain::CourtMatch later = game;
+  display::ShownGame later = game;
   later.status = domain::MatchStatus::Waiting;
   state.queues[2] = {later, later};
 
-  const std::string html =
-      renderRegion("participant_main", presentParticipantBoard(state, {}, kNow)["main"]);
+  const std::string html = gridHtml(presentParticipantBoard(state, {}, kNow)["main"]);
   EXPECT_EQ(html.find("<img src=x"), std::string::npos);
   EXPECT_NE(html.find("&lt;img src=x onerror=alert(1)&gt;"), std::string::npos);
   // In attributes (tooltips) too.
@@ -55,9 +63,10 @@ TEST(BoardTemplates, EveryRegionRendersForBothStates) {
           << region;
     }
   }
-  const std::string grid =
-      renderRegion("participant_main", presentParticipantBoard(full, {}, kNow)["main"]);
+  const std::string grid = gridHtml(presentParticipantBoard(full, {}, kNow)["main"]);
   EXPECT_NE(grid.find("court-grid-cols-2"), std::string::npos);
+  EXPECT_NE(grid.find("--columns: 2; --rows: 2"), std::string::npos);
+  EXPECT_NE(grid.find("data-region=\"court-4\""), std::string::npos);
   EXPECT_NE(grid.find("aria-label=\"1번 코트 카드 강조하기\""), std::string::npos);
   EXPECT_NE(grid.find("00:05"), std::string::npos);
   EXPECT_NE(grid.find("<span class=\"later-order\">2</span>"), std::string::npos);

@@ -104,12 +104,20 @@ TEST(ReadDisplayState, DropsGamesThatFailTheShapeTestOneByOne) {
   EXPECT_EQ(state.matches[0].teamA.size(), 2u);
 }
 
-TEST(ReadDisplayState, KeepsAGameWhosePlayerCopiesCannotAllBeRead) {
+TEST(ReadDisplayState, KeepsEveryPlayerCopyWithWhatCanBeRead) {
+  Json oddGender = playerJson("c");
+  oddGender["gender"] = "M";
+  Json oddGrade = playerJson("d");
+  oddGrade["grade"] = "F";
   Json game = gameJson(1, "playing");
-  game["teamB"] = {playerJson("c"), "not a player"};
+  game["teamB"] = {oddGender, oddGrade, "not a player"};
   const auto state = readWith(settings(1, {1}), Json{{"matches", {game}}}.dump());
   ASSERT_EQ(state.matches.size(), 1u);
-  EXPECT_EQ(state.matches[0].teamB.size(), 1u);
+  EXPECT_EQ(state.matches[0].teamA.size(), 2u);
+  EXPECT_EQ(state.matches[0].teamB,
+            (std::vector<ShownPlayer>{{"선수-c", std::nullopt, domain::Grade::C},
+                                      {"선수-d", domain::Gender::Man, std::nullopt},
+                                      {"", std::nullopt, std::nullopt}}));
 }
 
 TEST(ReadDisplayState, TakesQueuesOfConfiguredCourtsOnly) {

@@ -55,7 +55,7 @@ TEST(ParticipantBoard, WithoutCourtsShowsTheWaitingStateOnly) {
 
 TEST(ParticipantBoard, CardsFollowTheCourtPhase) {
   auto state = courts({1, 2, 3, 4});
-  domain::CourtMatch done = testing::playingGame(2, kNow - 700'000);
+  display::ShownGame done = testing::playingGame(2, kNow - 700'000);
   done.endedAt = kNow - 100'000;
   state.matches = {testing::readyGame(1), done, testing::playingGame(3, kNow - 65'000)};
   state.queues[4] = {testing::waitingGame(4, GameType::Mixed)};
@@ -93,7 +93,7 @@ TEST(ParticipantBoard, ATypelessFreeCourtWaitsForDoubles) {
 TEST(ParticipantBoard, CountsTheGamesAfterTheNextOne) {
   auto state = courts({1, 2});
   state.queues[1] = {testing::waitingGame(1, GameType::Mens)};
-  domain::CourtMatch untyped = testing::waitingGame(2, GameType::Mixed);
+  display::ShownGame untyped = testing::waitingGame(2, GameType::Mixed);
   untyped.gameType.reset();
   state.queues[2] = {testing::waitingGame(2, GameType::Womens),
                      testing::waitingGame(2, GameType::Mixed), untyped};
@@ -118,7 +118,7 @@ TEST(ParticipantBoard, CountsTheGamesAfterTheNextOne) {
 
 TEST(ParticipantBoard, ShowsPlayersAndEmptyTeams) {
   auto state = courts({1});
-  domain::CourtMatch half = testing::readyGame(1);
+  display::ShownGame half = testing::readyGame(1);
   half.teamB.clear();
   state.matches = {half};
   const Json matchup = cardOf(presentParticipantBoard(state, {}, kNow), 0)["current"]["matchup"];
@@ -129,6 +129,20 @@ TEST(ParticipantBoard, ShowsPlayersAndEmptyTeams) {
                                                   {"genderColour", "male"},
                                                   {"grade", "C조"},
                                                   {"tooltip", "선수-a1 · 남 · C조"}}));
+}
+
+TEST(ParticipantBoard, APlayerWithoutReadableGenderOrGradeShowsTheRest) {
+  auto state = courts({1});
+  display::ShownGame game = testing::readyGame(1);
+  game.teamA[0].gender.reset();
+  game.teamA[1].grade.reset();
+  state.matches = {game};
+  const Json team =
+      cardOf(presentParticipantBoard(state, {}, kNow), 0)["current"]["matchup"]["teamA"];
+  EXPECT_EQ(team["players"][0],
+            (Json{{"name", "선수-a1"}, {"grade", "C조"}, {"tooltip", "선수-a1 · C조"}}));
+  EXPECT_EQ(team["players"][1]["tooltip"], "선수-b · 남");
+  EXPECT_FALSE(team["players"][1].contains("grade"));
 }
 
 TEST(ParticipantBoard, HighlightFullscreenAndShuttleGuide) {

@@ -46,12 +46,17 @@ class StorageMirrorTest : public ::testing::Test {
   }
 
   MirrorContext context(MemoryWorkingStore& store, const std::string& file = "plumora.db") {
-    return MirrorContext{sql,
-                         store,
-                         scheduler,
-                         log,
-                         [this](const Json& message) { announcements.push_back(message); },
-                         "sqlite:" + file};
+    MirrorContext context{sql,
+                          store,
+                          scheduler,
+                          log,
+                          [this](const Json& message) { announcements.push_back(message); },
+                          "sqlite:" + file};
+    context.flushed = [this] {
+      ++flushesTold;
+      if (tellReader) tellReader();
+    };
+    return context;
   }
 
   // Lets every running flush or reload finish (real time, on the SQL thread).
@@ -131,6 +136,8 @@ class StorageMirrorTest : public ::testing::Test {
   MemoryWorkingStore participantStore;
   std::vector<Json> announcements;
   std::vector<std::shared_ptr<StorageMirror>> mirrors;
+  int flushesTold = 0;
+  std::function<void()> tellReader;
 };
 
 TEST_F(StorageMirrorTest, AnEmptyDatabaseReceivesTheWholeStoreAtStart) {
@@ -310,6 +317,61 @@ TEST_F(StorageMirrorTest, AChangeInTheWriterReachesTheReaderWithin750Ms) {
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->str(), value);
   }
+}
+
+TEST_F(StorageMirrorTest, AReaderToldOfAFlushReadsWithoutWaitingForItsPoll) {
+  auto writer = start(MirrorRole::Writer, operatorStore);
+  auto reader = start(MirrorRole::Reader, participantStore);
+  ASSERT_TRUE(writer && reader);
+  tellReader = [reader] { reader->databaseChanged(); };
+  const auto startedAt = scheduler.now();
+
+  runFor(550);
+  EXPECT_EQ(flushesTold, 0) << "ticks that write nothing tell nobody";
+  // The writer ticks next at 750 ms into the run, the reader polls next at 1000 ms.
+  operatorStore.set("plumora-players-v1", "[\"lee\"]");
+  runFor(210);
+  EXPECT_EQ(flushesTold, 1);
+  EXPECT_EQ(contentOf(participantStore), (Entries{{"plumora-players-v1", "[\"lee\"]"}}));
+  ASSERT_EQ(announcements.size(), 1u);
+  EXPECT_EQ(announcements.front()["updatedAt"], startedAt + 750);
+  EXPECT_EQ(probe().snapshotIds().size(), 1u) << "the snapshot still follows";
+}
+
+TEST_F(StorageMirrorTest, AReaderToldWhileItReadsReadsAgainRightAfter) {
+  auto reader = start(MirrorRole::Reader, participantStore);
+  ASSERT_TRUE(reader);
+  auto first = blockSqlThread();
+  reader->databaseChanged();  // its read waits behind the first block
+  std::promise<void> firstReadDone;
+  std::promise<void> second;
+  sql.run<Done>(
+      std::string(kDatabase),
+      [&firstReadDone, gate = second.get_future().share()](Database&) {
+        firstReadDone.set_value();
+        gate.wait();
+        return Outcome<Done>(Done{});
+      },
+      [](Outcome<Done>) {});
+  reader->databaseChanged();  // meets the running read
+  first.set_value();
+  firstReadDone.get_future().wait();
+
+  // The read has seen the empty database; now a writer commits.
+  auto database = Database::open(temp.path() / "plumora.db", OpenMode::ReadWriteCreate);
+  ASSERT_TRUE(database.ok());
+  ASSERT_TRUE(database.value()
+                  .execute("INSERT INTO app_storage (key, value, updated_at) VALUES "
+                           "('plumora-courts-v1', '{}', 1)")
+                  .ok());
+  ASSERT_TRUE(database.value()
+                  .execute("INSERT INTO app_meta (key, value) VALUES ('storage_revision', '7')")
+                  .ok());
+  second.set_value();
+  const auto now = scheduler.now();
+  settle();
+  EXPECT_EQ(scheduler.now(), now) << "no poll was needed";
+  EXPECT_EQ(contentOf(participantStore), (Entries{{"plumora-courts-v1", "{}"}}));
 }
 
 TEST_F(StorageMirrorTest, AFlushCutOffAtItsThirdRequestIsCompletedByTheNextTick) {

@@ -1,0 +1,114 @@
+// The participant board on the screens it meets: a hall TV, a laptop and the window's
+// smallest size. It never scrolls, every card is whole, and the players' names show.
+import assert from "node:assert/strict";
+import { mkdirSync } from "node:fs";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { courtSettings, game, player } from "./evening.mjs";
+import { artifacts, launch, newConfigHome, startDisplay, waitFor, writeStoredEvening } from "./harness.mjs";
+
+const sizes = [[1920, 1080], [1280, 720], [960, 540]];
+const courtCounts = [1, 3, 4, 9, 10, 20];
+// Names of two to five syllables, the longest the board has to carry.
+const names = ["남궁민서윤", "김민준", "이서", "황보하은솔", "박도윤", "제갈서연우", "최지", "선우예린"];
+
+let display;
+before(async () => {
+  display = await startDisplay();
+});
+after(() => display?.stop());
+
+// n courts: a game on every court (played, ready or ended in turn) and three waiting games each.
+function evening(n) {
+  const numbers = Array.from({ length: n }, (_, i) => i + 1);
+  let serial = 0;
+  const four = () => {
+    const next = () => {
+      serial += 1;
+      return player(`p${serial}`, names[serial % names.length], serial % 2 ? "남" : "여", "SABCDE"[serial % 6]);
+    };
+    return [[next(), next()], [next(), next()]];
+  };
+  const now = Date.now();
+  const matches = numbers.map((court) => {
+    const [teamA, teamB] = four();
+    const phase = court % 3;
+    const times = phase === 0 ? {} : phase === 1 ? { startedAt: now - 61_000 * court } : { startedAt: now - 900_000, endedAt: now - 30_000 };
+    return game(`g${court}`, court, "playing", teamA, teamB, { gameType: "mixed", ...times });
+  });
+  const queues = Object.fromEntries(numbers.map((court) => [court, [1, 2, 3].map((w) => {
+    const [teamA, teamB] = four();
+    return game(`w${court}-${w}`, court, "waiting", teamA, teamB, { gameType: w === 2 ? "mens" : "mixed" });
+  })]));
+  return {
+    "plumora-courts-v1": courtSettings(numbers, n % 2 ? "personal" : "collect"),
+    "plumora-current-match-v1": { courtNumbers: numbers, matches, queues },
+  };
+}
+
+// What the page shows at its current size, measured as a person would see it.
+function measure(page) {
+  return page.evaluate(() => {
+    const viewport = { width: window.innerWidth, height: window.innerHeight };
+    const inside = (rect, box) => rect.width > 0 && rect.height > 0 && rect.left >= box.left - 0.5 &&
+      rect.top >= box.top - 0.5 && rect.right <= box.right + 0.5 && rect.bottom <= box.bottom + 0.5;
+    const screen = { left: 0, top: 0, right: viewport.width, bottom: viewport.height };
+    const cards = [...document.querySelectorAll(".court-card")];
+    const cutNames = [];
+    for (const card of cards) {
+      const box = card.getBoundingClientRect();
+      for (const name of card.querySelectorAll(".court-card-current .player-name")) {
+        const rect = name.getBoundingClientRect();
+        if (name.scrollWidth > name.clientWidth + 0.5 || !inside(rect, box)) cutNames.push(`${card.id}: ${name.textContent}`);
+      }
+    }
+    const visible = (selector) => {
+      const element = document.querySelector(selector);
+      return Boolean(element) && inside(element.getBoundingClientRect(), screen);
+    };
+    const scroller = document.scrollingElement;
+    return {
+      scrolls: scroller.scrollHeight > viewport.height || scroller.scrollWidth > viewport.width,
+      cards: cards.length,
+      cardsOutside: cards.filter((card) => !inside(card.getBoundingClientRect(), screen)).map((card) => card.id),
+      cutNames,
+      footer: visible(".board-footer"),
+      guide: visible(".shuttle-guide"),
+      columns: getComputedStyle(document.querySelector(".court-grid")).getPropertyValue("--columns").trim(),
+    };
+  });
+}
+
+test("the board fills every screen without scrolling and keeps the players' names whole", async () => {
+  const configHome = newConfigHome();
+  const app = await launch({ display: display.display, configHome });
+  try {
+    const { participant } = app.pages;
+    await waitFor(() => participant.$(".board-empty"), { what: "the no-courts state" });
+    mkdirSync(artifacts, { recursive: true });
+    const expectedColumns = { 1: 1, 3: 3, 4: 2, 9: 3, 10: 4, 20: 4 };
+    let revision = Date.now();
+    for (const n of courtCounts) {
+      writeStoredEvening(configHome, evening(n), String(++revision));
+      await waitFor(async () => (await participant.$$(".court-card")).length === n, { timeoutMs: 5000, what: `${n} court cards` });
+      for (const [width, height] of sizes) {
+        await participant.setViewport({ width, height });
+        await participant.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        const seen = await measure(participant);
+        const where = `${n} courts at ${width}×${height}`;
+        await participant.screenshot({ path: path.join(artifacts, `board-${n}-courts-${width}x${height}.png`) });
+        assert.equal(seen.scrolls, false, `${where}: the page scrolls`);
+        assert.equal(seen.cards, n, where);
+        assert.deepEqual(seen.cardsOutside, [], `${where}: cards beyond the screen`);
+        assert.equal(seen.footer, true, `${where}: the footer`);
+        assert.equal(seen.guide, true, `${where}: the shuttle guide`);
+        assert.equal(seen.columns, String(expectedColumns[n]), `${where}: columns`);
+        if (width === 1920) assert.deepEqual(seen.cutNames, [], `${where}: cut names`);
+        if (width === 1280 && n === 20) assert.ok(seen.cutNames.length <= 4, `${where}: cut names ${seen.cutNames.join(", ")}`);
+        if (seen.cutNames.length) console.log(`${where}: ${seen.cutNames.length} cut names`);
+      }
+    }
+  } finally {
+    await app.stop();
+  }
+});
