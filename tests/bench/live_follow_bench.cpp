@@ -116,9 +116,15 @@ struct Rig {
     while (!renderedNow) scheduler.waitForPosted(60'000);
   }
 
-  // Lets the snapshot of the flush finish before the next change.
+  // Lets the snapshot of the flush finish before the next change: the SQL thread
+  // answers requests in order.
   void settle() {
-    while (scheduler.waitForPosted(50)) {
+    bool answered = false;
+    sql.select(
+        std::string(persistence::kDatabase), "SELECT 1", {},
+        [&answered](persistence::Outcome<std::vector<persistence::SqlRow>>) { answered = true; });
+    while (!answered) scheduler.waitForPosted(60'000);
+    while (scheduler.waitForPosted(10)) {
     }
   }
 

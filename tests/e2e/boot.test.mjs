@@ -2,7 +2,7 @@ import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { artifacts, launch, newConfigHome, rootText, startDisplay, waitFor } from "./harness.mjs";
+import { artifacts, textWidthsByFace, launch, newConfigHome, rootText, startDisplay, waitFor } from "./harness.mjs";
 
 let display;
 before(async () => {
@@ -33,6 +33,13 @@ test("with an empty database both windows boot into their roles and stay past th
       }) - app.startedAt;
     }
     console.log(`launch to first picture: main ${firstPictures.main} ms, participant ${firstPictures.participant} ms`);
+
+    // Hangul, Latin letters and digits alike come from the typeface the program carries.
+    for (const [page, selector] of [[participant, ".board-clock"], [participant, ".board-hero-copy h1"], [main, ".operator-loading p"]]) {
+      const widths = await textWidthsByFace(page, selector);
+      assert.equal(widths.drawn, widths.pretendard, `${selector}: ${JSON.stringify(widths)}`);
+      assert.notEqual(widths.drawn, widths.fallback, `${selector}: ${JSON.stringify(widths)}`);
+    }
 
     mkdirSync(artifacts, { recursive: true });
     await main.screenshot({ path: path.join(artifacts, "operator-window.png") });

@@ -140,3 +140,25 @@ export function writeStoredEvening(configHome, entries, revision) {
   );
   execFileSync("sqlite3", [databaseFile(configHome)], { input: statements.join("\n") });
 }
+
+// Widths of an element's text as drawn, in Pretendard alone, and in the fallback faces
+// alone: text drawn in Pretendard has the first width equal to the second, and not to
+// the third.
+export function textWidthsByFace(page, selector) {
+  return page.evaluate(async (selector) => {
+    await document.fonts.ready;
+    const element = document.querySelector(selector);
+    const widthIn = (family) => {
+      const copy = element.cloneNode(true);
+      copy.removeAttribute("id");
+      if (family) copy.style.fontFamily = family;
+      copy.style.position = "absolute";
+      copy.style.width = "max-content";
+      element.parentNode.append(copy);
+      const width = copy.getBoundingClientRect().width;
+      copy.remove();
+      return width;
+    };
+    return { drawn: widthIn(null), pretendard: widthIn("Pretendard"), fallback: widthIn('"Apple SD Gothic Neo", "Noto Sans KR", sans-serif') };
+  }, selector);
+}

@@ -75,14 +75,15 @@ test("the participant board follows a board written into the database", async ()
   }
 });
 
-// 20 courts, each with a game and three waiting games; `tag` marks court 1's game.
-function fullEvening(tag) {
+// 20 courts, each with a game and three waiting games. Between two writes only court
+// 1 changes, as when the operator promotes a game there; `tag` names its new player.
+function fullEvening(tag, startedAt) {
   const numbers = Array.from({ length: 20 }, (_, i) => i + 1);
   const four = (prefix) => [[player(`${prefix}a`, "김민준"), player(`${prefix}b`, "이서윤", "여")], [player(`${prefix}c`, "박도윤"), player(`${prefix}d`, "최지우", "여")]];
   const matches = numbers.map((court) => {
     const [teamA, teamB] = four(`c${court}`);
-    if (court === 1) teamA[0] = player("c1-tag", `선수${tag}`);
-    return game(`g${court}-${court === 1 ? tag : 0}`, court, "playing", teamA, teamB, { gameType: "mixed", startedAt: Date.now() - 60_000 * court });
+    if (court === 1) teamA[0] = player(`c1-${tag}`, `선수${tag}`);
+    return game(`g${court}-${court === 1 ? tag : 0}`, court, "playing", teamA, teamB, { gameType: "mixed", startedAt: startedAt - 60_000 * court });
   });
   const queues = Object.fromEntries(numbers.map((court) => [court, [1, 2, 3].map((w) => {
     const [teamA, teamB] = four(`q${court}-${w}`);
@@ -96,24 +97,40 @@ function fullEvening(tag) {
 
 const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
 
+// The page notes when court 1's card first shows `tag`, at the frame that draws it.
+function noteWhenShown(page) {
+  return page.evaluate(() => {
+    window.plumoraShown = {};
+    new MutationObserver(() => {
+      const text = document.getElementById("court-card-1")?.textContent ?? "";
+      const tag = text.match(/선수(\d+)/)?.[1];
+      if (tag && !(tag in window.plumoraShown)) {
+        window.plumoraShown[tag] = null;
+        requestAnimationFrame(() => { window.plumoraShown[tag] = Date.now(); });
+      }
+    }).observe(document.getElementById("region-board-main"), { subtree: true, childList: true, characterData: true });
+  });
+}
+
 test("with 20 courts a database commit reaches the players' page within the reader's bound", async () => {
   const configHome = newConfigHome();
   const app = await launch({ display: display.display, configHome });
   try {
     const { participant } = app.pages;
     await waitFor(async () => (await rootText(participant)).includes("아직 코트를 준비하고 있어요"), { what: "the no-courts state" });
-    writeStoredEvening(configHome, fullEvening(0), String(Date.now()));
+    const startedAt = Date.now();
+    writeStoredEvening(configHome, fullEvening(0, startedAt), String(startedAt));
     await waitFor(async () => (await participant.$$(".court-card")).length === 20, { what: "20 court cards" });
+    await noteWhenShown(participant);
 
     const samples = [];
     for (let sample = 1; sample <= 12; sample++) {
       // Commits fall anywhere in the reader's period.
       await new Promise((resolve) => setTimeout(resolve, 200 + ((sample * 137) % 500)));
-      const tag = String(sample);
-      writeStoredEvening(configHome, fullEvening(tag), String(Date.now() + sample));
+      writeStoredEvening(configHome, fullEvening(sample, startedAt), String(Date.now() + sample));
       const committed = Date.now();
-      await waitFor(() => participant.$eval("#court-card-1", (card, wanted) => card.textContent.includes(`선수${wanted}`), tag), { timeoutMs: 5000, intervalMs: 5, what: `sample ${sample}` });
-      samples.push(Date.now() - committed);
+      const shown = await waitFor(() => participant.evaluate((tag) => window.plumoraShown[tag], String(sample)), { timeoutMs: 5000, intervalMs: 20, what: `sample ${sample}` });
+      samples.push(shown - committed);
     }
     const sorted = [...samples].sort((a, b) => a - b);
     console.log(`20 courts, database commit to the players' page: median ${percentile(sorted, 50)} ms, p95 ${percentile(sorted, 95)} ms, max ${sorted.at(-1)} ms (${samples.join(", ")})`);

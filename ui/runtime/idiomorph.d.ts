@@ -6,6 +6,6 @@ declare module "idiomorph" {
     callbacks?: { beforeNodeMorphed?: (oldNode: Node, newNode: Node) => boolean | void };
   }
   export const Idiomorph: {
-    morph(target: Element, content: string, options?: MorphOptions): unknown;
+    morph(target: Element, content: string | Node, options?: MorphOptions): unknown;
   };
 }

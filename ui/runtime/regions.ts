@@ -9,6 +9,20 @@ function containerOf(root: HTMLElement, id: string): HTMLElement | null {
   return id === "root" ? root : document.getElementById(`region-${id}`);
 }
 
+// One inert template parses every region's markup: far cheaper than a document of its
+// own per region, which a board of many small regions would otherwise pay each second.
+const parser = document.createElement("template");
+
+function parsed(html: string): DocumentFragment {
+  parser.innerHTML = html;
+  return parser.content;
+}
+
+// Markup without tags or entities is plain text (a clock, an elapsed time).
+function isPlainText(html: string): boolean {
+  return !/[<&]/.test(html);
+}
+
 // Morphs each region's new markup into its container. A region's markup holds the
 // empty containers of its child regions; their content belongs to the child regions,
 // which come after their parent in the same message.
@@ -16,7 +30,11 @@ export function applyRegions(root: HTMLElement, regions: RegionUpdate[]): void {
   for (const region of regions) {
     const container = containerOf(root, region.id);
     if (!container) continue;
-    Idiomorph.morph(container, region.html, {
+    if (isPlainText(region.html) && container.children.length === 0) {
+      if (container.textContent !== region.html) container.textContent = region.html;
+      continue;
+    }
+    Idiomorph.morph(container, parsed(region.html), {
       morphStyle: "innerHTML",
       ignoreActiveValue: true,
       callbacks: {
