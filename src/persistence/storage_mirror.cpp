@@ -12,18 +12,8 @@ struct FlushResult {
   std::string revision;
 };
 
-Outcome<FlushResult> flushAndReadRevision(Database& database, const EntryMap& baseline,
-                                          const EntryMap& current, std::int64_t flushTimeMs) {
-  auto written = flushEntries(database, baseline, current, flushTimeMs);
-  if (!written.ok()) return Failure{written.error()};
-  auto revision = readRevision(database);
-  if (!revision.ok()) return Failure{revision.error()};
-  return FlushResult{written.value(), std::move(revision).value()};
-}
-
-Outcome<FlushResult> writeRowsAndReadRevision(Database& database, const EntryMap& baseline,
-                                              const EntryMap& current, std::int64_t flushTimeMs) {
-  auto written = writeChangedRows(database, baseline, current, flushTimeMs);
+// What a write step did, and the revision the database holds after it.
+Outcome<FlushResult> withRevision(Database& database, Outcome<bool> written) {
   if (!written.ok()) return Failure{written.error()};
   auto revision = readRevision(database);
   if (!revision.ok()) return Failure{revision.error()};
@@ -145,7 +135,7 @@ void StorageMirror::writerStep() {
   context_.sql.run<FlushResult>(
       context_.database,
       [baseline = baseline_, current, flushTime](Database& database) {
-        return writeRowsAndReadRevision(database, baseline, current, flushTime);
+        return withRevision(database, writeChangedRows(database, baseline, current, flushTime));
       },
       [self = shared_from_this(), current, flushTime](Outcome<FlushResult> flushed) mutable {
         if (!flushed.ok()) return self->tickEnded(flushed.error());
