@@ -1,5 +1,6 @@
-// One full render of the participant board: the presenter and every region's template,
-// for 20 courts, each with a game being played and three waiting games.
+// One full render of the participant board: the presenter and every region's template
+// (each court card is a region of its own), for 20 courts, each with a game being played
+// and three waiting games.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -48,6 +49,10 @@ void BM_ParticipantBoardRender(benchmark::State& run) {
     const domain::Json view = display::presentParticipantBoard(state, status, kNow);
     for (const char* region : {"top", "hero", "main", "guide", "foot"}) {
       bytes += templates.render("participant_" + std::string(region), view[region]).size();
+    }
+    for (const domain::Json& card : view["main"]["grid"]["courts"]) {
+      bytes += templates.render("court_card", card).size();
+      bytes += templates.render("court_elapsed", card).size();
     }
   }
   benchmark::DoNotOptimize(bytes);

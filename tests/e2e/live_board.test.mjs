@@ -13,6 +13,19 @@ before(async () => {
 });
 after(() => display?.stop());
 
+// The page notes the time of the frame that first draws an element matching `selector`.
+function noteWhenDrawn(page, selector) {
+  return page.evaluate((selector) => {
+    window.plumoraDrawn = undefined;
+    const observer = new MutationObserver(() => {
+      if (!document.querySelector(selector)) return;
+      observer.disconnect();
+      requestAnimationFrame(() => { window.plumoraDrawn = Date.now(); });
+    });
+    observer.observe(document.getElementById("root"), { subtree: true, childList: true });
+  }, selector);
+}
+
 const elapsedOfCourt = (page, court) =>
   page.$eval(`#court-card-${court} .court-card-elapsed`, (element) => element.textContent);
 
@@ -27,6 +40,7 @@ test("the participant board follows a board written into the database", async ()
       await dialog.dismiss();
     });
     await waitFor(async () => (await rootText(participant)).includes("아직 코트를 준비하고 있어요"), { what: "the no-courts state" });
+    await noteWhenDrawn(participant, "#court-card-2");
 
     const now = Date.now();
     const ready = game("g-ready", 1, "playing", [player("p1", hostileName), player("p2", "김민준")], [player("p3", "이서준"), player("p4", "박도윤")]);
@@ -38,8 +52,8 @@ test("the participant board follows a board written into the database", async ()
     }, String(now));
     const written = Date.now();
 
-    await waitFor(() => participant.$("#court-card-2"), { timeoutMs: 5000, intervalMs: 25, what: "the court cards" });
-    const seenAfter = Date.now() - written;
+    const drawn = await waitFor(() => participant.evaluate(() => window.plumoraDrawn), { timeoutMs: 5000, intervalMs: 25, what: "the court cards" });
+    const seenAfter = drawn - written;
     console.log(`participant board showed the written board after ${seenAfter} ms`);
     assert.ok(seenAfter <= 1000, `shown after ${seenAfter} ms`);
 
@@ -121,6 +135,9 @@ test("with 20 courts a database commit reaches the players' page within the read
     const startedAt = Date.now();
     writeStoredEvening(configHome, fullEvening(0, startedAt), String(startedAt));
     await waitFor(async () => (await participant.$$(".court-card")).length === 20, { what: "20 court cards" });
+    // Measured from a board already drawn and at rest.
+    await participant.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    await new Promise((resolve) => setTimeout(resolve, 1000));
     await noteWhenShown(participant);
 
     const samples = [];
