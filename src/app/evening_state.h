@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/board_value.h"
 #include "domain/records.h"
 #include "persistence/stored_evening.h"
 
@@ -17,9 +18,8 @@ using domain::Participant;
 using domain::SavedPlayerProfile;
 using domain::ShuttleRule;
 
-// The current games of the evening: none before the first game is made (or after the
-// board was cleared), else one per configured court in court order.
-using CurrentGames = std::optional<std::vector<CourtMatch>>;
+using board::BoardValue;
+using board::CurrentGames;
 
 // The evening's one live state, held by the operator window.
 struct EveningState {
@@ -33,14 +33,6 @@ struct EveningState {
   std::vector<std::string> lockedPlayerIds;
   std::vector<std::string> raffleWinners;
   ShuttleRule shuttleRule;
-};
-
-// Current games and queues as one value.
-struct BoardValue {
-  CurrentGames matches;
-  CourtQueues queues;
-
-  bool operator==(const BoardValue&) const = default;
 };
 
 // The single undo point: what an undoable action may change, as it stood before.

@@ -7,16 +7,24 @@ namespace plumora::app {
 
 OperatorSession::OperatorSession(SessionServices services)
     : services_(services),
+      clock_(services_.scheduler.now()),
       matchingJobs_(std::make_unique<MatchingJobRunner>(*this, services.scheduler, services.random,
                                                         services.log)),
       matching_(std::make_unique<MatchingCommands>(*this, *matchingJobs_, services.scheduler,
                                                    services.random)) {}
 
-OperatorSession::~OperatorSession() = default;
+OperatorSession::~OperatorSession() { services_.scheduler.cancel(clockTimer_); }
 
 MatchingState OperatorSession::matchingState() const {
   return MatchingState{matchingJobs_->busy(), matchingJobs_->statusText(),
                        matching_->waitingRounds(), matching_->pinMessage()};
+}
+
+std::uint64_t OperatorSession::stateRevision() const {
+  const Generations& g = generations_;
+  // Each generation only grows, so their sum moves with any of them.
+  return g.roster + g.savedProfiles + g.courtSettings + g.board + g.completedGames + g.pins +
+         g.raffleWinners + g.shuttleRule;
 }
 
 void OperatorSession::run(const std::function<void()>& command) {
@@ -82,7 +90,15 @@ void OperatorSession::setView(OperatorView view) {
   ++generations_.view;
 }
 
-void OperatorSession::setStartState(StartState state) { startState_ = state; }
+void OperatorSession::setStartState(StartState state) {
+  startState_ = state;
+  ++generations_.view;  // the view is stored once the start is settled
+}
+
+void OperatorSession::setSetupOpen(bool open) {
+  setupOpen_ = open;
+  ++generations_.view;
+}
 
 void OperatorSession::showNotice(std::string text) {
   run([&] { actionNotice_ = std::move(text); });
@@ -126,6 +142,7 @@ void OperatorSession::runEffects() {
     }
   }
   matchingJobs_->stateChanged();
+  followClock();
   if (renderRequest_) renderRequest_();
 }
 

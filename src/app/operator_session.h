@@ -12,6 +12,7 @@
 #include "domain/board_rules.h"
 #include "matching/state_signature.h"
 #include "persistence/broadcast_channel.h"
+#include "persistence/evening_writes.h"
 #include "persistence/working_store.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -36,6 +37,10 @@ struct SessionServices {
 // window is told, and a render is requested.
 class OperatorSession {
  public:
+  // The operator clock's periods: while a game is played, and otherwise.
+  static constexpr std::int64_t kClockPlayingPeriodMs = 1000;
+  static constexpr std::int64_t kClockIdlePeriodMs = 30000;
+
   explicit OperatorSession(SessionServices services);
   ~OperatorSession();
   OperatorSession(const OperatorSession&) = delete;
@@ -62,6 +67,17 @@ class OperatorSession {
   MatchingJobRunner& matchingJobs() { return *matchingJobs_; }
   MatchingCommands& matching() { return *matching_; }
   MatchingState matchingState() const;
+  // Moves whenever a record of the evening is replaced: what the derived values and
+  // the screens' cached regions follow.
+  std::uint64_t stateRevision() const;
+  // Moves whenever the roster is replaced.
+  std::uint64_t rosterRevision() const { return generations_.roster; }
+  // The setup wizard is shown (the main view is then not stored).
+  bool setupOpen() const { return setupOpen_; }
+  // The operator clock: waiting minutes and elapsed times are read against it.
+  domain::Millis clock() const { return clock_; }
+  domain::Millis now() const { return services_.scheduler.now(); }
+  platform::Random& random() { return services_.random; }
 
   // Runs a command; nested calls join the outermost one.
   void run(const std::function<void()>& command);
@@ -77,6 +93,13 @@ class OperatorSession {
   void replaceShuttleRule(ShuttleRule rule);
   void setView(OperatorView view);
   void setStartState(StartState state);
+  void setSetupOpen(bool open);
+  // Writes the court settings at once (only the setup and continuing the previous
+  // evening write them).
+  void writeCourtSettings();
+  // A new evening: the evening's stored records go (history, profiles and the shuttle
+  // rule stay), and what this command replaced is not written back.
+  void forgetEveningRecords();
 
   // The guarded board write of the board operations.
   CommitResult commitBoard(CurrentGames matches, CourtQueues queues, const CommitOptions& options);
@@ -102,6 +125,7 @@ class OperatorSession {
   };
 
   void runEffects();
+  void followClock();
   void writeChangedRecords();
   void persistenceCheck();
   void closeBoardDialogs();
@@ -113,6 +137,7 @@ class OperatorSession {
   StartState startState_ = StartState::Checking;
   OperatorView view_ = OperatorView::Players;
   bool loadingDone_ = false;
+  bool setupOpen_ = false;
   std::optional<UndoSnapshot> undo_;
   std::string actionNotice_;
   std::string rosterMessage_;
@@ -121,12 +146,18 @@ class OperatorSession {
   Generations generations_;
   matching::StateSignature signature_;
   Generations written_;
+  persistence::RosterWriter rosterWriter_;
   std::uint64_t checkedBoard_ = 0;
   std::uint64_t checkedSettings_ = 0;
   std::optional<BoardValue> lastValidBoard_;
   // Stored history entries this program cannot read, written back where they stood.
   std::vector<persistence::UnreadableHistoryEntry> unreadableHistory_;
   std::optional<std::vector<domain::BoardIssue>> lastReportedIssues_;
+
+  domain::Millis clock_ = 0;
+  std::uint64_t clockBoard_ = 0;
+  std::int64_t clockPeriod_ = 0;
+  platform::TimerId clockTimer_ = 0;
 
   int commandDepth_ = 0;
   std::function<void()> renderRequest_;

@@ -9,7 +9,7 @@ namespace plumora::app {
 void OperatorSession::writeChangedRecords() {
   auto& store = services_.store;
   if (generations_.roster != written_.roster) {
-    persistence::writeRoster(store, state_.roster);
+    rosterWriter_.write(store, state_.roster);
     notifyChange();
   }
   if (generations_.shuttleRule != written_.shuttleRule) {
@@ -24,10 +24,14 @@ void OperatorSession::writeChangedRecords() {
   if (generations_.raffleWinners != written_.raffleWinners) {
     persistence::writeRaffleWinners(store, state_.raffleWinners);
   }
-  if (generations_.view != written_.view && startState_ == StartState::Ready) {
+  // The view is stored only once the start is settled and while the wizard is closed;
+  // `manual` is never stored.
+  const bool viewStorable =
+      startState_ == StartState::Ready && !setupOpen_ && view_ != OperatorView::Manual;
+  if (generations_.view != written_.view && viewStorable) {
     persistence::writeOperatorView(store, view_);
   }
-  const auto viewWritten = startState_ == StartState::Ready ? generations_.view : written_.view;
+  const auto viewWritten = viewStorable ? generations_.view : written_.view;
   written_ = generations_;
   written_.view = viewWritten;
 }

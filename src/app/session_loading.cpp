@@ -62,6 +62,8 @@ void OperatorSession::load() {
     setView(stored.mainView());
     setStartState(stored.decision == StartDecision::Prompt ? StartState::Prompt
                                                            : StartState::Ready);
+    // Without court settings the evening begins with the setup wizard.
+    setSetupOpen(!state_.courtSettings);
     loadingDone_ = true;
     // Every record is written back once in its repaired form; the settings are not
     // (only the setup and continuing the previous evening write them).

@@ -56,6 +56,8 @@ void WindowRuntime::intent(std::string_view action, const domain::Json& args) {
       // has nothing to place.
     } else if (board_) {
       board_->handle(action, args);
+    } else if (operatorScreen_) {
+      operatorScreen_->handle(action, args);
     }
   } catch (const std::exception& error) {
     guard(error.what(), action);
@@ -71,10 +73,15 @@ void WindowRuntime::windowHidden() {
 
 void WindowRuntime::windowStateChanged() {
   if (board_) board_->windowStateChanged();
+  if (operatorScreen_) {
+    operatorScreen_->windowStateChanged();
+    render();
+  }
 }
 
 void WindowRuntime::shutdown(std::function<void()> stopped) {
   board_.reset();
+  operatorScreen_.reset();
   gate_.stop(std::move(stopped));
 }
 
@@ -84,24 +91,42 @@ void WindowRuntime::storageChanged(StorageState) {
 }
 
 void WindowRuntime::openScreens() {
-  if (role_ != WindowRole::Participant || board_) return;
+  if (role_ == WindowRole::Operator) {
+    if (!operatorScreen_) openOperatorScreen();
+    return;
+  }
+  if (board_) return;
   board_ = std::make_unique<ParticipantBoard>(
       ParticipantBoardServices{services_.store, services_.scheduler, services_.hub,
                                services_.windows, services_.label},
       [this] { render(); });
 }
 
+// A screen is made anew each time it is chosen: coming back to the operator screen
+// reads the evening from the store again, as at start-up.
+void WindowRuntime::openOperatorScreen() {
+  operatorScreen_.reset();
+  const screens::ScreenServices screenServices{
+      services_.store,   services_.scheduler, services_.random ? *services_.random : ownRandom_,
+      services_.hub,     services_.log,       services_.windows,
+      services_.dialogs, services_.label,     [this] { render(); }};
+  try {
+    operatorScreen_ = screens::operatorScreenEntry(screen_).make(screenServices);
+  } catch (const std::exception& error) {
+    guard(error.what(), "open");
+  }
+}
+
 void WindowRuntime::navigate(std::string_view path) {
   if (role_ != WindowRole::Operator) return;
   if (path == "/display") {
     openParticipantWindow(services_.windows);
-  } else if (path == "/simulation") {
-    screen_ = OperatorScreen::Simulation;
-  } else if (path == "/statistics") {
-    screen_ = OperatorScreen::Statistics;
-  } else if (path == "/") {
-    screen_ = OperatorScreen::Operations;
+    return;
   }
+  const auto* entry = screens::operatorScreenAt(path);
+  if (!entry || entry->screen == screen_) return;
+  screen_ = entry->screen;
+  if (gate_.state() != StorageState::Loading) openOperatorScreen();
 }
 
 void WindowRuntime::render() {
@@ -117,7 +142,14 @@ void WindowRuntime::render() {
   if (guardError_) {
     all = {{"root", "", services_.templates.render("root_guard", {{"message", *guardError_}})}};
   }
-  if (auto message = sender_.changes(all)) services_.sendToPage(*message);
+  auto message = sender_.changes(all);
+  const auto commands = operatorScreen_ && !guardError_ ? operatorScreen_->takePageCommands()
+                                                        : std::vector<domain::Json>{};
+  if (!commands.empty()) {
+    if (!message) message = domain::Json::object();
+    (*message)["commands"] = commands;
+  }
+  if (message) services_.sendToPage(*message);
 }
 
 std::vector<Region> WindowRuntime::regions() const {
@@ -134,19 +166,23 @@ std::vector<Region> WindowRuntime::regions() const {
 
 std::vector<Region> WindowRuntime::operatorRegions() const {
   const domain::Json frame = {{"fallback", gate_.state() == StorageState::Fallback}};
-  // Until the operator screens exist, every screen of the selector waits on the
-  // loading screen that shows while there are no court settings.
-  return {{"root", "", services_.templates.render("root_operator", frame)},
-          {"operator-strip", "root",
-           services_.templates.render("operator_strip", presentPlacementStrip(placement_))},
-          {"operator-main", "root",
-           services_.templates.render("operator_loading", domain::Json::object())}};
+  std::vector<Region> all = {
+      {"root", "", services_.templates.render("root_operator", frame)},
+      {"operator-strip", "root",
+       services_.templates.render("operator_strip", presentPlacementStrip(placement_))}};
+  if (operatorScreen_) {
+    for (auto& region : operatorScreen_->regions(services_.templates)) {
+      all.push_back(std::move(region));
+    }
+  }
+  return all;
 }
 
 void WindowRuntime::guard(const std::string& error, std::string_view where) {
   services_.log.write("PLUMORA render failed: " + error + " (" + std::string(where) + ")");
   guardError_ = error;
   board_.reset();
+  operatorScreen_.reset();
 }
 
 }  // namespace plumora::app

@@ -7,13 +7,16 @@
 
 #include "app/placement_status.h"
 #include "app/region_sender.h"
+#include "app/screen.h"
 #include "app/storage_gate.h"
 #include "app/window_role.h"
 #include "display/page_mode.h"
 #include "persistence/broadcast_channel.h"
 #include "platform/dialogs.h"
+#include "platform/random.h"
 #include "platform/window_ops.h"
 #include "render/template_set.h"
+#include "screens/operator_screen_table.h"
 
 namespace plumora::app {
 
@@ -32,14 +35,17 @@ struct WindowServices {
   const render::TemplateSet& templates;
   // Hands one message to the window's page.
   std::function<void(const domain::Json&)> sendToPage;
+  // The ordinary random source of the operator screens; null: one of the window's own.
+  platform::Random* random = nullptr;
 };
 
-// Which screen the operator window shows.
-enum class OperatorScreen { Operations, Simulation, Statistics };
+using screens::OperatorScreen;
 
 // One window's interface: its role, its storage gate, what the root shows (loading,
 // the screens, the fallback banner, the error guard) and the screens of its role.
-// It renders regions to the page after every change and takes the page's intents.
+// It renders regions to the page after every change and takes the page's intents:
+// its own root actions first, then the screen shown. The operator window's screens
+// come from the screen table, looked up by their in-window path.
 class WindowRuntime {
  public:
   explicit WindowRuntime(WindowServices services);
@@ -64,10 +70,13 @@ class WindowRuntime {
   const std::optional<display::PageMode>& mode() const { return mode_; }
   const std::optional<std::string>& guardError() const { return guardError_; }
   ParticipantBoard* participantBoard() { return board_.get(); }
+  // The operator window's present screen, once storage is ready.
+  Screen* operatorScreenShown() { return operatorScreen_.get(); }
 
  private:
   void storageChanged(StorageState state);
   void openScreens();
+  void openOperatorScreen();
   void navigate(std::string_view path);
   void render();
   std::vector<Region> regions() const;
@@ -77,7 +86,9 @@ class WindowRuntime {
   WindowServices services_;
   const WindowRole role_;
   StorageGate gate_;
+  platform::DefaultRandom ownRandom_;
   std::unique_ptr<ParticipantBoard> board_;
+  std::unique_ptr<Screen> operatorScreen_;
   PlacementStatus placement_;
   OperatorScreen screen_ = OperatorScreen::Operations;
   std::optional<display::PageMode> mode_;

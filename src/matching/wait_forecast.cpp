@@ -82,17 +82,28 @@ std::vector<WaitForecastEntry> waitForecast(const std::vector<domain::Participan
                                             const HistoryIndex& history,
                                             const std::vector<domain::CourtMatch>& current,
                                             const domain::CourtQueues& queues, domain::Millis now) {
-  const domain::Millis typical = history.typicalGameMs();
+  std::vector<HistoryStats> stats;
+  stats.reserve(roster.size());
+  for (const auto& player : roster) stats.push_back(history.statsOf(player.id, &player, now));
+  return waitForecast(roster, stats, history.typicalGameMs(), current, queues, now);
+}
+
+std::vector<WaitForecastEntry> waitForecast(const std::vector<domain::Participant>& roster,
+                                            const std::vector<HistoryStats>& rosterStats,
+                                            domain::Millis typical,
+                                            const std::vector<domain::CourtMatch>& current,
+                                            const domain::CourtQueues& queues, domain::Millis now) {
   std::vector<WaitForecastEntry> entries;
   std::vector<std::pair<double, WaitForecastEntry>> unscheduled;
-  for (const auto& player : roster) {
+  for (std::size_t i = 0; i < roster.size() && i < rosterStats.size(); ++i) {
+    const auto& player = roster[i];
     if (player.status != domain::ParticipantStatus::Available) continue;
     if (inPlayingGame(player.id, current)) continue;
     if (const auto game = earliestWaitingGame(player.id, current, queues, typical, now)) {
       entries.push_back(scheduledEntry(player, *game));
       continue;
     }
-    const HistoryStats stats = history.statsOf(player.id, &player, now);
+    const HistoryStats& stats = rosterStats[i];
     WaitForecastEntry entry;
     entry.player = player;
     entry.detail =

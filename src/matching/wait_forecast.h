@@ -27,4 +27,12 @@ std::vector<WaitForecastEntry> waitForecast(const std::vector<domain::Participan
                                             const std::vector<domain::CourtMatch>& current,
                                             const domain::CourtQueues& queues, domain::Millis now);
 
+// The same from counters already worked out at `now`, one per roster participant in
+// roster order, so that a caller that has them does not count them again.
+std::vector<WaitForecastEntry> waitForecast(const std::vector<domain::Participant>& roster,
+                                            const std::vector<HistoryStats>& rosterStats,
+                                            domain::Millis typicalGameMs,
+                                            const std::vector<domain::CourtMatch>& current,
+                                            const domain::CourtQueues& queues, domain::Millis now);
+
 }  // namespace plumora::matching

@@ -1,6 +1,9 @@
 #include "persistence/evening_writes.h"
 
+#include <unordered_map>
+
 #include "domain/json_codec.h"
+#include "domain/json_text.h"
 #include "persistence/storage_keys.h"
 
 namespace plumora::persistence {
@@ -11,7 +14,7 @@ namespace {
 
 // Korean texts are stored as they are, not as escapes.
 bool writeJson(WorkingStore& store, std::string_view key, const Json& value) {
-  return store.set(key, value.dump(-1, ' ', false, Json::error_handler_t::replace));
+  return store.set(key, domain::writeJsonText(value));
 }
 
 template <typename Record>
@@ -25,6 +28,33 @@ Json listJson(const std::vector<Record>& records) {
 
 bool writeRoster(WorkingStore& store, const std::vector<domain::Participant>& roster) {
   return writeJson(store, keys::kPlayers, listJson(roster));
+}
+
+bool RosterWriter::write(WorkingStore& store, const std::vector<domain::Participant>& roster) {
+  std::unordered_map<std::string_view, std::size_t> byId;
+  const auto earlierText = [&](std::size_t i) -> const std::string* {
+    const auto& participant = roster[i];
+    if (i < written_.size() && written_[i].first == participant) return &written_[i].second;
+    if (byId.empty()) {
+      for (std::size_t k = 0; k < written_.size(); ++k) byId.emplace(written_[k].first.id, k);
+    }
+    const auto found = byId.find(participant.id);
+    if (found == byId.end() || !(written_[found->second].first == participant)) return nullptr;
+    return &written_[found->second].second;
+  };
+  std::vector<std::pair<domain::Participant, std::string>> next;
+  next.reserve(roster.size());
+  std::string text = "[";
+  for (std::size_t i = 0; i < roster.size(); ++i) {
+    const std::string* earlier = earlierText(i);
+    std::string piece = earlier ? *earlier : domain::writeJsonText(domain::toJson(roster[i]));
+    if (i > 0) text += ',';
+    text += piece;
+    next.emplace_back(roster[i], std::move(piece));
+  }
+  text += ']';
+  written_ = std::move(next);
+  return store.set(keys::kPlayers, std::move(text));
 }
 
 bool writeShuttleRule(WorkingStore& store, const domain::ShuttleRule& rule) {

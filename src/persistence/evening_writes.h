@@ -13,6 +13,17 @@ namespace plumora::persistence {
 // answers false when the working store refused the write.
 
 bool writeRoster(WorkingStore& store, const std::vector<domain::Participant>& roster);
+
+// Writes the roster as writeRoster does, reusing the JSON text of each participant
+// that is the same as at its last write: a change of one participant then costs one
+// participant's text, not the whole roster's.
+class RosterWriter {
+ public:
+  bool write(WorkingStore& store, const std::vector<domain::Participant>& roster);
+
+ private:
+  std::vector<std::pair<domain::Participant, std::string>> written_;
+};
 bool writeShuttleRule(WorkingStore& store, const domain::ShuttleRule& rule);
 // Only the setup save and continuing the previous evening write the settings.
 bool writeCourtSettings(WorkingStore& store, const domain::CourtSettings& settings);

@@ -84,7 +84,12 @@ void runBoardSteps(StoredEvening& evening, const Json& storedSettings, WorkingSt
 }  // namespace
 
 std::string_view storedForm(OperatorView view) {
-  return view == OperatorView::Operations ? "operations" : "players";
+  switch (view) {
+    case OperatorView::Operations: return "operations";
+    case OperatorView::Players: return "players";
+    case OperatorView::Manual: return "manual";
+  }
+  return "players";
 }
 
 StoredEvening loadStoredEvening(WorkingStore& store, const StartupBoardSteps& boardSteps,

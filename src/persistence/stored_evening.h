@@ -13,8 +13,9 @@
 
 namespace plumora::persistence {
 
-// The operator window's main view as stored: a bare word, not JSON.
-enum class OperatorView { Operations, Players };
+// The operator window's main view; stored as a bare word, not JSON, and only
+// `operations` and `players` are ever stored.
+enum class OperatorView { Operations, Players, Manual };
 std::string_view storedForm(OperatorView view);
 
 // Whether the operator is asked about an evening begun earlier.

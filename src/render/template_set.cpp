@@ -1,41 +1,13 @@
 #include "render/template_set.h"
 
-#include <kainjow/mustache.hpp>
 #include <map>
 #include <regex>
-#include <tuple>
+
+#include "render/mustache.h"
 
 namespace plumora::render {
 
-namespace mustache = kainjow::mustache;
-
 namespace {
-
-// Members are moved into place; kainjow copies whole subtrees on set() and push_back().
-mustache::data toData(const nlohmann::json& value) {
-  switch (value.type()) {
-    case nlohmann::json::value_t::object: {
-      mustache::data object{mustache::data::type::object};
-      for (const auto& [key, member] : value.get_ref<const nlohmann::json::object_t&>()) {
-        object[key] = toData(member);
-      }
-      return object;
-    }
-    case nlohmann::json::value_t::array: {
-      mustache::data list{mustache::data::type::list};
-      // The list was made just above and is not const: appending in place spares the
-      // deep copy that push_back() makes of every entry.
-      auto& entries = const_cast<mustache::list&>(list.list_value());
-      entries.reserve(value.size());
-      for (const auto& entry : value) entries.push_back(toData(entry));
-      return list;
-    }
-    case nlohmann::json::value_t::string: return mustache::data{value.get<std::string>()};
-    case nlohmann::json::value_t::boolean: return mustache::data{value.get<bool>()};
-    case nlohmann::json::value_t::null: return mustache::data{false};
-    default: return mustache::data{value.dump()};
-  }
-}
 
 const std::regex& partialTag() {
   static const std::regex tag(R"(\{\{>\s*([A-Za-z0-9_-]+)\s*\}\})");
@@ -64,7 +36,7 @@ std::string expandPartials(const std::string& text,
 }  // namespace
 
 struct TemplateSet::Library {
-  std::map<std::string, mustache::mustache, std::less<>> templates;
+  std::map<std::string, MustacheTemplate, std::less<>> templates;
 };
 
 TemplateSet::TemplateSet(std::span<const embedded::File> files)
@@ -72,8 +44,7 @@ TemplateSet::TemplateSet(std::span<const embedded::File> files)
   std::map<std::string, std::string, std::less<>> sources;
   for (const auto& file : files) sources.emplace(file.path, file.bytes);
   for (const auto& [name, text] : sources) {
-    library_->templates.emplace(std::piecewise_construct, std::forward_as_tuple(name),
-                                std::forward_as_tuple(expandPartials(text, sources)));
+    library_->templates.emplace(name, MustacheTemplate(expandPartials(text, sources)));
   }
 }
 
@@ -84,14 +55,12 @@ std::string TemplateSet::render(std::string_view name, const nlohmann::json& vie
   if (found == library_->templates.end()) {
     throw RenderError("unknown template " + std::string(name));
   }
-  mustache::mustache& compiled = found->second;
-  if (!compiled.is_valid()) {
-    throw RenderError("template " + std::string(name) + ": " + compiled.error_message());
+  const MustacheTemplate& compiled = found->second;
+  if (!compiled.error().empty()) {
+    throw RenderError("template " + std::string(name) + ": " + compiled.error());
   }
-  std::string html = compiled.render(toData(view));
-  if (!compiled.is_valid()) {
-    throw RenderError("template " + std::string(name) + ": " + compiled.error_message());
-  }
+  std::string html;
+  compiled.render(view, html);
   return html;
 }
 

@@ -18,8 +18,9 @@ class RenderError : public std::runtime_error {
 };
 
 // The Mustache templates of the screen regions. Each file of the table is a template
-// named by its path and usable as a partial by the others ({{> name}}). Rendering is
-// HTML-escaped unless a template uses triple braces.
+// named by its path and usable as a partial by the others ({{> name}}), written into
+// the templates that use it once, at start. Rendering is HTML-escaped unless a
+// template uses triple braces (render/mustache.h).
 class TemplateSet {
  public:
   explicit TemplateSet(std::span<const embedded::File> files);

@@ -10,6 +10,7 @@
 #include <QWebEngineView>
 #include <iostream>
 
+#include "domain/json_text.h"
 #include "shell/guarded_page.h"
 #include "shell/host_bridge.h"
 #include "shell/page_load_log.h"
@@ -66,7 +67,7 @@ AppWindow::AppWindow(const WindowSpec& spec, QWebEngineProfile* profile,
   view_->setPage(page);
 
   runtime_ = makeRuntime([bridge = bridge_](const domain::Json& message) {
-    emit bridge->message(QString::fromStdString(message.dump()));
+    emit bridge->message(QString::fromStdString(domain::writeJsonText(message)));
   });
   bridge_->attach(runtime_.get());
   logPageLoads();

@@ -14,7 +14,7 @@ test("with an empty database both windows boot into their roles and stay past th
   const app = await launch({ display: display.display, configHome: newConfigHome() });
   try {
     const { main, participant } = app.pages;
-    await waitFor(async () => (await rootText(main)).includes("오늘의 PLUMORA을 준비하고 있어요."), { what: "the operator loading screen" });
+    await waitFor(async () => (await rootText(main)).includes("몇 개인가요?"), { what: "the setup wizard" });
     await waitFor(async () => (await rootText(participant)).includes("아직 코트를 준비하고 있어요"), { what: "the no-courts state" });
 
     const operator = await rootText(main);

@@ -106,12 +106,14 @@ export async function launch({ display, configHome }) {
     stderr,
     child,
     exited,
-    async stop() {
+    // Ends the program as the desktop would (its last flush runs); `keepConfig` leaves
+    // the configuration folder for a restart.
+    async stop({ keepConfig = false } = {}) {
       await browser.disconnect().catch(() => {});
       if (child.exitCode === null) child.kill("SIGTERM");
       const ended = await Promise.race([exited, new Promise((r) => setTimeout(() => r(null), 5000))]);
       if (!ended) child.kill("SIGKILL");
-      rmSync(configHome, { recursive: true, force: true });
+      if (!keepConfig) rmSync(configHome, { recursive: true, force: true });
     },
   };
 }
@@ -121,8 +123,56 @@ export function rootText(page) {
   return page.evaluate(() => document.getElementById("root").innerText);
 }
 
+// The first element under `scope` (a selector) whose accessible name — its
+// aria-label, or else its text — is exactly `name`. Labels the program shows are what
+// a person looks for, so the tests find controls by them.
+export async function byName(page, name, scope = "#root") {
+  const handle = await page.evaluateHandle(({ name, scope }) => {
+    const candidates = document.querySelectorAll(`${scope} button, ${scope} a, ${scope} input, ${scope} select, ${scope} summary, ${scope} [role]`);
+    for (const element of candidates) {
+      const own = element.getAttribute("aria-label") ?? element.textContent.replace(/\s+/g, " ").trim();
+      const label = element.id ? document.querySelector(`label[for="${element.id}"]`)?.textContent.trim() : undefined;
+      if (own === name || label === name) return element;
+    }
+    return null;
+  }, { name, scope });
+  const element = handle.asElement();
+  if (!element) throw new Error(`nothing named "${name}" in ${scope}`);
+  return element;
+}
+
+// Clicks and answers how long the page took from the click to the first morph after
+// it, in milliseconds, as the page's own clock measured it.
+export async function timedClick(page, element) {
+  await page.evaluate(() => {
+    const root = document.getElementById("root");
+    window.plumoraClickAt = undefined;
+    document.addEventListener("click", () => { window.plumoraClickAt = performance.now(); }, { capture: true, once: true });
+    window.plumoraMorphed = new Promise((resolve) => {
+      const observer = new MutationObserver(() => {
+        observer.disconnect();
+        resolve(performance.now());
+      });
+      observer.observe(root, { subtree: true, childList: true, attributes: true, characterData: true });
+    });
+  });
+  await element.click();
+  return page.evaluate(async () => (await window.plumoraMorphed) - window.plumoraClickAt);
+}
+
+export function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
 export function databaseFile(configHome) {
   return path.join(configHome, "kr.plumora.desktop", "plumora.db");
+}
+
+// The stored value of a key, parsed.
+export function readStoredKey(configHome, key) {
+  const text = execFileSync("sqlite3", [databaseFile(configHome), `SELECT value FROM app_storage WHERE key = '${key.replaceAll("'", "''")}'`]).toString().trim();
+  return text ? JSON.parse(text) : undefined;
 }
 
 // Writes rows as the operator window's writer would: the keys first, then the revision.

@@ -1,8 +1,10 @@
 // Commands the host sends besides regions.
 export interface HostCommand {
-  name: "focus" | "scrollIntoView" | "scrollTop";
+  name: "focus" | "scrollIntoView" | "scrollTop" | "setValue";
   selector: string;
   value?: number;
+  smooth?: boolean;
+  text?: string;
 }
 
 export function runCommand(command: HostCommand): void {
@@ -10,5 +12,11 @@ export function runCommand(command: HostCommand): void {
   if (!element) return;
   if (command.name === "focus") element.focus({ preventScroll: true });
   if (command.name === "scrollIntoView") element.scrollIntoView({ block: "nearest" });
-  if (command.name === "scrollTop") element.scrollTop = command.value ?? 0;
+  if (command.name === "scrollTop") {
+    element.scrollTo({ top: command.value ?? 0, behavior: command.smooth ? "smooth" : "auto" });
+  }
+  // The host's value for an input the page would otherwise keep as typed.
+  if (command.name === "setValue" && element instanceof HTMLInputElement) {
+    element.value = command.text ?? "";
+  }
 }

@@ -4,7 +4,7 @@ import { HostObject, sendIntent } from "./bridge";
 function argsOf(element: HTMLElement): Record<string, string> {
   const args: Record<string, string> = {};
   for (const [key, value] of Object.entries(element.dataset)) {
-    if (key !== "action" && value !== undefined) args[key] = value;
+    if (key !== "action" && key !== "input" && key !== "focus" && value !== undefined) args[key] = value;
   }
   return args;
 }
@@ -21,19 +21,40 @@ function actionTarget(event: Event): HTMLElement | null {
   return target;
 }
 
-// Clicks on [data-action], input on [data-input], Escape, and Enter or Space on an
-// element that acts as a button without being one (Space must not scroll the page).
+// Choices report once they are made (change); typed text on every keystroke (input).
+function reportsOnChange(element: HTMLElement): boolean {
+  return element instanceof HTMLSelectElement ||
+    (element instanceof HTMLInputElement && (element.type === "checkbox" || element.type === "radio"));
+}
+
+function valueOf(element: HTMLInputElement | HTMLSelectElement): string {
+  if (element instanceof HTMLInputElement && element.type === "checkbox") return String(element.checked);
+  return element.value;
+}
+
+// Clicks on [data-action], input or change on [data-input], focus on [data-focus],
+// Escape, and Enter or Space on an element that acts as a button without being one
+// (Space must not scroll the page). Forms never submit themselves: their submit
+// button carries the action.
 export function listenForIntents(host: HostObject): void {
   document.addEventListener("click", (event) => {
     const target = actionTarget(event);
     if (target) sendIntent(host, target.dataset.action!, argsOf(target));
   });
+  document.addEventListener("submit", (event) => event.preventDefault());
   const onInput = (event: Event) => {
-    const target = event.target instanceof Element ? event.target.closest<HTMLInputElement>("[data-input]") : null;
-    if (target) sendIntent(host, target.dataset.input!, { ...argsOf(target), value: target.value });
+    const target = event.target instanceof Element
+      ? event.target.closest<HTMLInputElement | HTMLSelectElement>("[data-input]")
+      : null;
+    if (!target || reportsOnChange(target) !== (event.type === "change")) return;
+    sendIntent(host, target.dataset.input!, { ...argsOf(target), value: valueOf(target) });
   };
   document.addEventListener("input", onInput);
   document.addEventListener("change", onInput);
+  document.addEventListener("focusin", (event) => {
+    const target = event.target instanceof Element ? event.target.closest<HTMLElement>("[data-focus]") : null;
+    if (target) sendIntent(host, target.dataset.focus!, argsOf(target));
+  });
   document.addEventListener("keydown", (event) => {
     if (event.key === "Escape") {
       sendIntent(host, "escape", {});

@@ -23,6 +23,14 @@ function isPlainText(html: string): boolean {
   return !/[<&]/.test(html);
 }
 
+// The text a person is typing stays as typed: the host sends a command when it
+// wants the value changed. Every other part of the focused element (a button's label,
+// its attributes) follows the new markup.
+function keepsTypedValue(name: string, element: Element): boolean {
+  return name === "value" && element === document.activeElement &&
+    (element instanceof HTMLInputElement || element instanceof HTMLTextAreaElement);
+}
+
 // Morphs each region's new markup into its container. A region's markup holds the
 // empty containers of its child regions; their content belongs to the child regions,
 // which come after their parent in the same message.
@@ -36,10 +44,10 @@ export function applyRegions(root: HTMLElement, regions: RegionUpdate[]): void {
     }
     Idiomorph.morph(container, parsed(region.html), {
       morphStyle: "innerHTML",
-      ignoreActiveValue: true,
       callbacks: {
         beforeNodeMorphed: (oldNode: Node) =>
           !(oldNode !== container && oldNode instanceof Element && oldNode.hasAttribute("data-region")),
+        beforeAttributeUpdated: (name: string, element: Element) => !keepsTypedValue(name, element),
       },
     });
   }

@@ -12,18 +12,19 @@ using testing::WindowHarness;
 
 constexpr const char* kPage = "plumora://app/index.html?mode=offline";
 
-TEST(OperatorWindow, ShowsThePlacementStripAndTheLoadingScreen) {
+TEST(OperatorWindow, AnEmptyDatabaseShowsThePlacementStripAndTheSetupWizard) {
   WindowHarness window("main");
   window.runtime().pageReady(kPage);
   window.awaitStorage();
-  EXPECT_EQ(window.lastRegionIds(),
-            (std::vector<std::string>{"root", "operator-strip", "operator-main"}));
+  // The storage start leaves the strip as it was and brings the operator screen.
+  const auto ids = window.lastRegionIds();
+  ASSERT_FALSE(ids.empty());
+  EXPECT_EQ(ids.front(), "operator-main");
   const std::string strip = window.region("operator-strip");
   EXPECT_TRUE(WindowHarness::has(strip, "desktop-display-status desktop-display-status-checking"));
   EXPECT_TRUE(WindowHarness::has(strip, ">○<"));
   EXPECT_TRUE(WindowHarness::has(strip, "외장 모니터를 확인하고 있습니다."));
-  EXPECT_TRUE(
-      WindowHarness::has(window.region("operator-main"), "오늘의 PLUMORA을 준비하고 있어요."));
+  EXPECT_TRUE(WindowHarness::has(window.region("setup-card"), "몇 개인가요?"));
   EXPECT_TRUE(WindowHarness::has(window.region("root"), "data-nav-capture"));
 }
 
@@ -55,13 +56,14 @@ TEST(OperatorWindow, HidingTheWindowFlushesAtOnce) {
   WindowHarness window("main");
   window.runtime().pageReady(kPage);
   window.awaitStorage();
-  window.store.set("plumora-players-v1", "[]");
+  const std::string marked = R"([{"id":"p-hidden"}])";
+  window.store.set("plumora-players-v1", marked);
   window.runtime().windowHidden();  // no writer tick has fired: the clock stands still
   persistence::testing::DatabaseProbe probe(window.folder.path() / "plumora.db");
-  for (int wait = 0; wait < 50 && probe.rows("SELECT key FROM app_storage").empty(); ++wait) {
+  for (int wait = 0; wait < 50 && probe.storage()["plumora-players-v1"] != marked; ++wait) {
     window.scheduler.waitForPosted(100);
   }
-  EXPECT_EQ(probe.rows("SELECT key FROM app_storage").size(), 1u);
+  EXPECT_EQ(probe.storage()["plumora-players-v1"], marked);
 }
 
 TEST(WindowRoot, AnUnopenableDatabaseGivesTheFallbackBannerInBothRoles) {

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "domain/json_codec.h"
+
+namespace plumora::domain {
+
+// The compact JSON text of a value, byte for byte what Json::dump() writes for text
+// that is valid UTF-8 (members in their order, non-ASCII characters as they are), but
+// copying the runs of a string that need no escape at once: large texts (the pages'
+// regions, a roster of hundreds) are written many times faster.
+std::string writeJsonText(const Json& value);
+
+}  // namespace plumora::domain

@@ -1,0 +1,46 @@
+#include "screens/console/console_context.h"
+
+#include <utility>
+
+namespace plumora::screens {
+
+const EveningDerived& ConsoleContext::derived() {
+  const auto state = session.stateRevision();
+  const auto clock = session.clock();
+  if (!derived_ || state != derivedState_ || clock != derivedClock_) {
+    derived_ = deriveEvening(session.state(), clock, ++computations_);
+    derivedState_ = state;
+    derivedClock_ = clock;
+  }
+  return *derived_;
+}
+
+void ConsoleContext::focus(std::string selector) {
+  commands_.push_back({{"name", "focus"}, {"selector", std::move(selector)}});
+}
+
+void ConsoleContext::setValue(std::string selector, std::string value) {
+  commands_.push_back(
+      {{"name", "setValue"}, {"selector", std::move(selector)}, {"text", std::move(value)}});
+}
+
+void ConsoleContext::scrollWindowToTop() {
+  commands_.push_back(
+      {{"name", "scrollTop"}, {"selector", "html"}, {"value", 0}, {"smooth", true}});
+}
+
+std::vector<domain::Json> ConsoleContext::takePageCommands() {
+  return std::exchange(commands_, {});
+}
+
+const std::string& ConsoleContext::cached(const std::string& region, std::uint64_t key,
+                                          const std::function<std::string()>& render) {
+  auto found = cache_.find(region);
+  if (found != cache_.end() && found->second.first == key) return found->second.second;
+  std::string html = render();
+  auto& entry = cache_[region];
+  entry = {key, std::move(html)};
+  return entry.second;
+}
+
+}  // namespace plumora::screens

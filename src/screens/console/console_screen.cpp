@@ -1,0 +1,73 @@
+#include "screens/console/console_screen.h"
+
+namespace plumora::screens {
+
+ConsoleScreen::ConsoleScreen(const ScreenServices& services)
+    : services_(services),
+      session_(app::SessionServices{services_.store, services_.scheduler, services_.random,
+                                    services_.hub, services_.log}),
+      context_(services_, session_),
+      frame_(context_),
+      setup_(context_),
+      roster_(context_, frame_),
+      operations_(context_) {
+  session_.setRenderRequest([this] {
+    if (!handlingIntent_ && services_.changed) services_.changed();
+  });
+  session_.load();
+  setup_.fillFromStored();
+  frame_.askFullscreen();
+}
+
+ConsoleScreen::~ConsoleScreen() { session_.setRenderRequest({}); }
+
+bool ConsoleScreen::frameShown() const {
+  return session_.loadingDone() && !session_.setupOpen() &&
+         session_.state().courtSettings.has_value();
+}
+
+std::vector<app::Region> ConsoleScreen::bodyRegions(const render::TemplateSet& templates) {
+  if (session_.loadingDone() && session_.setupOpen()) return setup_.regions(templates);
+  if (!frameShown()) {
+    return {{"console-body", "operator-main",
+             templates.render("operator_loading", domain::Json::object())}};
+  }
+  auto regions = frame_.regions(templates);
+  auto view = session_.view() == app::OperatorView::Players
+                  ? roster_.regions(templates)
+                  : operations_.regions(templates, session_.view() == app::OperatorView::Manual);
+  regions.insert(regions.end(), std::make_move_iterator(view.begin()),
+                 std::make_move_iterator(view.end()));
+  return regions;
+}
+
+std::vector<app::Region> ConsoleScreen::regions(const render::TemplateSet& templates) {
+  std::vector<app::Region> all = {
+      {"operator-main", "root", templates.render("console_main", domain::Json::object())}};
+  for (auto& region : bodyRegions(templates)) all.push_back(std::move(region));
+  all.push_back(setup_.promptRegion(templates));
+  all.push_back(roster_.checkInRegion(templates));
+  for (auto& region : frame_.overlayRegions(templates)) all.push_back(std::move(region));
+  return all;
+}
+
+bool ConsoleScreen::handle(std::string_view action, const domain::Json& args) {
+  if (!session_.loadingDone()) return false;
+  handlingIntent_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{handlingIntent_};
+  if (action == "escape") {
+    if (!frame_.escape()) roster_.escape();
+    return true;
+  }
+  if (setup_.handle(action, args) || frame_.handle(action, args)) return true;
+  return frameShown() && roster_.handle(action, args);
+}
+
+void ConsoleScreen::windowStateChanged() { frame_.askFullscreen(); }
+
+std::vector<domain::Json> ConsoleScreen::takePageCommands() { return context_.takePageCommands(); }
+
+}  // namespace plumora::screens

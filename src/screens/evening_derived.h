@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/evening_state.h"
+#include "domain/roster_rules.h"
+#include "matching/standings.h"
+#include "matching/wait_forecast.h"
+
+namespace plumora::screens {
+
+// Men and women of one grade on the roster, every status.
+struct GradeCounts {
+  int men = 0;
+  int women = 0;
+};
+
+// Every value the operator screens show that is worked out from the evening rather
+// than stored: computed once per change of the evening or of the clock, and read by
+// every presenter.
+struct EveningDerived {
+  // Moves with every computation; regions built from these values alone follow it.
+  std::uint64_t revision = 0;
+  // The operator clock the values were computed at.
+  domain::Millis now = 0;
+
+  // One per roster participant, in roster order.
+  std::vector<matching::ParticipantStanding> standings;
+  // The roster cards' counters line, in roster order.
+  std::vector<std::string> rosterCounters;
+  std::vector<matching::ParticipantStanding> firstCareList;
+  std::vector<matching::ParticipantStanding> restProtection;
+  std::vector<matching::WaitForecastEntry> waitForecast;
+  domain::Millis typicalGameMs = 0;
+
+  // Of the configured courts, how many the available men and women can fill.
+  int fillableCourts = 0;
+  int waitingGames = 0;
+  // Current games that are READY or PLAYING.
+  int readyOrPlayingCourts = 0;
+  // Current games that hold players and have not ended.
+  int liveCurrentGames = 0;
+  // Some current game holds players or has ended, or some queue holds a game.
+  bool boardHasContent = false;
+
+  domain::ShuttleFigures shuttle;
+  // S to E.
+  std::array<GradeCounts, 6> grades{};
+  int availableMen = 0;
+  int availableWomen = 0;
+};
+
+EveningDerived deriveEvening(const app::EveningState& state, domain::Millis now,
+                             std::uint64_t revision);
+
+// The current games, or none before the board exists.
+const std::vector<domain::CourtMatch>& currentGamesOf(const app::EveningState& state);
+
+}  // namespace plumora::screens

@@ -1,0 +1,52 @@
+#include "screens/frame/frame_screen.h"
+
+#include "app/root_operations.h"
+#include "screens/frame/frame_intents.h"
+
+namespace plumora::screens {
+
+std::vector<app::Region> FrameScreen::regions(const render::TemplateSet& templates) {
+  auto& session = context_.session;
+  const EveningDerived& derived = context_.derived();
+  const std::string& care = context_.cached("sidebar-care", derived.revision, [&] {
+    return templates.render("sidebar_care", presentFirstCare(derived));
+  });
+  const std::string& overview = context_.cached("sidebar-roster", session.rosterRevision(), [&] {
+    return templates.render("sidebar_roster", presentRosterOverview(session.state()));
+  });
+  const domain::Json none = domain::Json::object();
+  return {{"console-body", "operator-main", templates.render("frame_screen", none)},
+          {"frame-sidebar", "console-body", templates.render("frame_sidebar", none)},
+          {"sidebar-care", "frame-sidebar", care},
+          {"sidebar-roster", "frame-sidebar", overview},
+          {"frame-top", "console-body",
+           templates.render("frame_top",
+                            presentTopBar(session.state(), derived, context_.fullscreen))}};
+}
+
+std::vector<app::Region> FrameScreen::overlayRegions(const render::TemplateSet& templates) {
+  auto& session = context_.session;
+  return {{"console-alert", "operator-main",
+           templates.render("frame_alert", {{"alert", presentAlert(session.alert())}})},
+          {"console-undo", "operator-main",
+           templates.render("frame_undo", {{"undo", presentUndoNotice(session.undoPoint())}})}};
+}
+
+bool FrameScreen::handle(std::string_view action, const domain::Json& args) {
+  return dispatchIntent(frameIntents(), *this, action, args);
+}
+
+bool FrameScreen::escape() {
+  if (!context_.session.alert()) return false;
+  context_.session.closeAlert();
+  return true;
+}
+
+void FrameScreen::askFullscreen() {
+  const auto& services = context_.services;
+  if (const auto now = app::isOwnFullscreen(services.windows, services.label)) {
+    context_.fullscreen = *now;
+  }
+}
+
+}  // namespace plumora::screens

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+
+#include "app/evening_state.h"
+#include "domain/json_codec.h"
+#include "screens/evening_derived.h"
+
+namespace plumora::screens {
+
+// What only the operator frame keeps.
+struct FrameUi {
+  // Waiting rounds a full automatic schedule plans, 1-5; shared by both selectors.
+  int rounds = 3;
+
+  bool operator==(const FrameUi&) const = default;
+};
+
+inline constexpr int kFewestRounds = 1;
+inline constexpr int kMostRounds = 5;
+
+// The sidebar's first-care list.
+domain::Json presentFirstCare(const EveningDerived& derived);
+// The sidebar's roster overview: every participant in roster order.
+domain::Json presentRosterOverview(const app::EveningState& state);
+
+// The top bar: scope chip, shuttle chip, the window and screen buttons, the court
+// button and the live chip.
+domain::Json presentTopBar(const app::EveningState& state, const EveningDerived& derived,
+                           bool fullscreen);
+
+// The operation alert, or null.
+domain::Json presentAlert(const std::optional<app::OperationAlert>& alert);
+// The undo notice, or null.
+domain::Json presentUndoNotice(const std::optional<app::UndoSnapshot>& undo);
+
+// The fullscreen toggle of the top bar and of the setup wizard.
+domain::Json presentFullscreenToggle(bool fullscreen);
+
+// The rounds selector's options.
+domain::Json presentRounds(int rounds);
+
+}  // namespace plumora::screens

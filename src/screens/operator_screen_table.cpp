@@ -1,0 +1,44 @@
+#include "screens/operator_screen_table.h"
+
+#include <algorithm>
+
+#include "screens/console/console_screen.h"
+#include "screens/placeholder/placeholder_screen.h"
+
+namespace plumora::screens {
+namespace {
+
+std::unique_ptr<app::Screen> makeConsole(const ScreenServices& services) {
+  return std::make_unique<ConsoleScreen>(services);
+}
+
+std::unique_ptr<app::Screen> makeSimulation(const ScreenServices&) {
+  return std::make_unique<PlaceholderScreen>("시뮬레이션");
+}
+
+std::unique_ptr<app::Screen> makeStatistics(const ScreenServices&) {
+  return std::make_unique<PlaceholderScreen>("운영 통계방");
+}
+
+const OperatorScreenEntry kScreens[] = {
+    {OperatorScreen::Operations, "/", makeConsole},
+    {OperatorScreen::Simulation, "/simulation", makeSimulation},
+    {OperatorScreen::Statistics, "/statistics", makeStatistics},
+};
+
+}  // namespace
+
+std::span<const OperatorScreenEntry> operatorScreens() { return kScreens; }
+
+const OperatorScreenEntry* operatorScreenAt(std::string_view path) {
+  const auto found = std::find_if(std::begin(kScreens), std::end(kScreens),
+                                  [path](const auto& entry) { return entry.path == path; });
+  return found == std::end(kScreens) ? nullptr : &*found;
+}
+
+const OperatorScreenEntry& operatorScreenEntry(OperatorScreen screen) {
+  return *std::find_if(std::begin(kScreens), std::end(kScreens),
+                       [screen](const auto& entry) { return entry.screen == screen; });
+}
+
+}  // namespace plumora::screens

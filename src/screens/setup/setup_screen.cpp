@@ -1,0 +1,44 @@
+#include "screens/setup/setup_screen.h"
+
+#include "screens/setup/setup_intents.h"
+
+namespace plumora::screens {
+
+void SetupScreen::fillFromStored() {
+  if (const auto& settings = context_.session.state().courtSettings) {
+    ui_ = setupFromSettings(ui_, *settings);
+  }
+}
+
+void SetupScreen::openForEdit() {
+  if (const auto& settings = context_.session.state().courtSettings) {
+    ui_ = editSetup(ui_, *settings);
+  }
+}
+
+void SetupScreen::openForNewEvening() {
+  ui_.step = 1;
+  ui_.editMode = false;
+  ui_.error.clear();
+}
+
+std::vector<app::Region> SetupScreen::regions(const render::TemplateSet& templates) {
+  const bool settingsExist = context_.session.state().courtSettings.has_value();
+  const domain::Json view = presentSetup(ui_, settingsExist, context_.fullscreen);
+  return {{"console-body", "operator-main", templates.render("setup_screen", view["screen"])},
+          {"setup-card", "console-body", templates.render("setup_card", view["card"])}};
+}
+
+app::Region SetupScreen::promptRegion(const render::TemplateSet& templates) {
+  const bool open = context_.session.startState() == app::StartState::Prompt;
+  const domain::Json prompt = presentPreviousEveningPrompt(
+      context_.session.state(), open ? context_.derived() : EveningDerived{}, open);
+  return {"console-prompt", "operator-main",
+          templates.render("setup_prompt", {{"prompt", prompt}})};
+}
+
+bool SetupScreen::handle(std::string_view action, const domain::Json& args) {
+  return dispatchIntent(setupIntents(), *this, action, args);
+}
+
+}  // namespace plumora::screens

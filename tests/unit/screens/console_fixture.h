@@ -1,0 +1,211 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "domain/json_codec.h"
+#include "persistence/memory_working_store.h"
+#include "persistence/storage_keys.h"
+#include "platform/log.h"
+#include "platform/manual_scheduler.h"
+#include "render/template_set.h"
+#include "screens/console/console_screen.h"
+#include "support/players.h"
+
+namespace plumora::screens::testing {
+
+namespace keys = persistence::keys;
+using domain::Json;
+
+class FakeWindows final : public platform::WindowOps {
+ public:
+  bool fullscreen = false;
+  bool refuse = false;
+  std::vector<std::string> listWindows() override { return {"main", "participant"}; }
+  bool show(std::string_view) override { return true; }
+  bool focus(std::string_view) override { return true; }
+  std::optional<bool> isFullscreen(std::string_view) override {
+    return refuse ? std::nullopt : std::optional(fullscreen);
+  }
+  bool setFullscreen(std::string_view, bool on) override {
+    if (refuse) return false;
+    fullscreen = on;
+    return true;
+  }
+  bool setPosition(std::string_view, int, int) override { return true; }
+  bool setSize(std::string_view, int, int) override { return true; }
+  std::vector<platform::Monitor> availableMonitors() override { return {}; }
+  std::optional<platform::Monitor> currentMonitor(std::string_view) override { return {}; }
+};
+
+// The system's confirmation answers as told and remembers what it was asked.
+class ScriptedDialogs final : public platform::Dialogs {
+ public:
+  bool answer = true;
+  std::vector<std::string> asked;
+  std::vector<std::string> alerts;
+  bool confirm(std::string_view message) override {
+    asked.emplace_back(message);
+    return answer;
+  }
+  void alert(std::string_view message) override { alerts.emplace_back(message); }
+};
+
+// One element of rendered markup as the page would see it.
+struct Element {
+  std::string tag;
+  std::map<std::string, std::string> attributes;
+
+  bool has(const std::string& name) const { return attributes.contains(name); }
+  std::string attr(const std::string& name) const {
+    const auto found = attributes.find(name);
+    return found == attributes.end() ? std::string() : found->second;
+  }
+};
+
+inline std::string decodeEntities(std::string text) {
+  const std::pair<const char*, const char*> entities[] = {
+      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+  for (const auto& [entity, character] : entities) {
+    for (auto at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1)) {
+      text.replace(at, std::string(entity).size(), character);
+    }
+  }
+  return text;
+}
+
+// Every start tag of the markup with its attributes (values decoded).
+inline std::vector<Element> elementsOf(const std::string& html) {
+  static const std::regex tag(R"(<([a-zA-Z][a-zA-Z0-9]*)((?:\s+[a-zA-Z-]+(?:="[^"]*")?)*)\s*/?>)");
+  static const std::regex attribute(R"(([a-zA-Z-]+)(?:="([^"]*)") ?) ");
+      std::vector<Element>
+          found;
+  for (std::sregex_iterator it(html.begin(), html.end(), tag), end; it != end; ++it) {
+    Element element{(*it)[1].str(), {}};
+    const std::string attributes = (*it)[2].str();
+    for (std::sregex_iterator a(attributes.begin(), attributes.end(), attribute), none; a != none;
+         ++a) {
+      element.attributes[(*a)[1].str()] = decodeEntities((*a)[2].str());
+    }
+    found.push_back(std::move(element));
+  }
+  return found;
+}
+
+// The page's arguments of an element: its data attributes but the action, input and
+// focus names, named as the page's dataset names them (data-foo-bar -> fooBar).
+inline Json argsOf(const Element& element) {
+  Json args = Json::object();
+  for (const auto& [name, value] : element.attributes) {
+    if (!name.starts_with("data-")) continue;
+    std::string key = name.substr(5);
+    if (key == "action" || key == "input" || key == "focus") continue;
+    for (auto dash = key.find('-'); dash != std::string::npos; dash = key.find('-')) {
+      key.erase(dash, 1);
+      if (dash < key.size()) key[dash] = static_cast<char>(std::toupper(key[dash]));
+    }
+    args[key] = value;
+  }
+  return args;
+}
+
+// The operator console over a working store, in virtual time, driven as the page
+// drives it: by the elements of its rendered regions.
+class ConsoleHarness {
+ public:
+  // 2023-11-15 19:05 in Seoul, where the tests run.
+  static constexpr domain::Millis kNow = 1'700'042'700'000;
+  static constexpr domain::Millis kDay = 86'400'000;
+
+  void storeJson(std::string_view key, const Json& value) { store.set(key, value.dump()); }
+  std::optional<Json> stored(std::string_view key) const {
+    const auto text = store.get(key);
+    return text ? domain::parseJson(text->str()) : std::nullopt;
+  }
+
+  // An evening of today on the given courts.
+  void storeEvening(std::vector<int> numbers,
+                    domain::ShuttleMode mode = domain::ShuttleMode::Collect,
+                    domain::Millis startedAt = kNow - 3'600'000) {
+    storeJson(keys::kCourts,
+              domain::toJson(domain::CourtSettings{static_cast<int>(numbers.size()), numbers, mode,
+                                                   startedAt, "session-1700-abcdefghijk"}));
+  }
+
+  ConsoleScreen& open() {
+    console = std::make_unique<ConsoleScreen>(ScreenServices{store, scheduler, random, hub, log,
+                                                             windows, dialogs, "main",
+                                                             [this] { ++renderRequests; }});
+    return *console;
+  }
+
+  app::OperatorSession& session() { return console->session(); }
+
+  std::map<std::string, std::string> render() {
+    std::map<std::string, std::string> regions;
+    for (auto& region : console->regions(render::builtInTemplates())) {
+      regions[region.id] = region.html;
+    }
+    return regions;
+  }
+
+  std::string region(const std::string& id) { return render()[id]; }
+
+  bool act(std::string_view action, const Json& args = Json::object()) {
+    return console->handle(action, args);
+  }
+
+  // The first element of the region with the attribute `attribute` = `value` and the
+  // given other attributes.
+  Element find(const std::string& regionId, const std::string& attribute, const std::string& value,
+               const std::map<std::string, std::string>& having = {}) {
+    const std::string html = region(regionId);
+    for (const auto& element : elementsOf(html)) {
+      if (element.attr(attribute) != value || !element.has(attribute)) continue;
+      bool matches = true;
+      for (const auto& [name, wanted] : having) matches = matches && element.attr(name) == wanted;
+      if (matches) return element;
+    }
+    ADD_FAILURE() << "no " << attribute << "=" << value << " in " << regionId;
+    return {};
+  }
+
+  // Clicks the element carrying `action`; a disabled one does nothing, as on the page.
+  bool click(const std::string& regionId, const std::string& action,
+             const std::map<std::string, std::string>& having = {}) {
+    const Element element = find(regionId, "data-action", action, having);
+    if (element.tag.empty() || element.has("disabled")) return false;
+    return act(action, argsOf(element));
+  }
+
+  // Types into (or chooses in) the element carrying data-input `input`.
+  bool enter(const std::string& regionId, const std::string& input, const std::string& value,
+             const std::map<std::string, std::string>& having = {}) {
+    const Element element = find(regionId, "data-input", input, having);
+    if (element.tag.empty()) return false;
+    Json args = argsOf(element);
+    args["value"] = value;
+    return act(input, args);
+  }
+
+  platform::ManualScheduler scheduler{kNow};
+  persistence::MemoryWorkingStore store;
+  platform::MemoryLog log;
+  persistence::BroadcastHub hub{scheduler};
+  platform::Mulberry32 random{5};
+  FakeWindows windows;
+  ScriptedDialogs dialogs;
+  int renderRequests = 0;
+  std::unique_ptr<ConsoleScreen> console;
+};
+
+inline bool contains(const std::string& html, const std::string& part) {
+  return html.find(part) != std::string::npos;
+}
+
+}  // namespace plumora::screens::testing
