@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "render/template_set.h"
+#include "screens/console/console_screen.h"
+#include "support/players.h"
 #include "window_fixture.h"
 
 namespace plumora::app {
@@ -123,6 +125,111 @@ TEST(RegionSender, SendsChangedRegionsAndTheChildrenOfAChangedParent) {
 
   sender.forget();
   EXPECT_EQ(sender.changes(first)->at("regions").size(), 3u);
+}
+
+}  // namespace
+}  // namespace plumora::app
+
+namespace plumora::app {
+namespace {
+
+using testing::WindowHarness;
+
+// An operator window with an evening of today on courts 1-2 and two participants.
+class OperatorEvening : public ::testing::Test {
+ protected:
+  static constexpr const char* kPage = "plumora://app/index.html?mode=offline";
+
+  void SetUp() override {
+    const auto now = window.scheduler.now();
+    window.store.set(
+        "plumora-courts-v1",
+        domain::toJson(domain::CourtSettings{
+                           2, {1, 2}, domain::ShuttleMode::Personal, now - 600'000, "session-1-a"})
+            .dump());
+    auto a = plumora::testing::man("a");
+    auto b = plumora::testing::woman("b");
+    a.name = "김민준";
+    b.name = "조서연";
+    window.store.set("plumora-players-v1",
+                     domain::Json::array({domain::toJson(a), domain::toJson(b)}).dump());
+    window.runtime().pageReady(kPage);
+    window.awaitStorage();
+  }
+
+  std::vector<std::string> sentBy(const std::string& action, const domain::Json& args) {
+    window.messages.clear();
+    window.runtime().intent(action, args);
+    return window.lastRegionIds();
+  }
+
+  WindowHarness window{"main"};
+};
+
+TEST_F(OperatorEvening, AKeystrokeSendsOnlyTheRegionsItChanged) {
+  ASSERT_TRUE(WindowHarness::has(window.region("roster-group-C"), "김민준"));
+  auto sent = sentBy("roster-name", {{"value", "김"}});
+  std::sort(sent.begin(), sent.end());
+  EXPECT_EQ(sent, (std::vector<std::string>{"roster-name"}));
+  // A second keystroke that finds a message to clear sends that line too, nothing more.
+  window.runtime().intent("register", {});
+  sent = sentBy("roster-name", {{"value", "김민"}});
+  std::sort(sent.begin(), sent.end());
+  EXPECT_EQ(sent, (std::vector<std::string>{"roster-message", "roster-name"}));
+}
+
+TEST_F(OperatorEvening, AStatusChangeSendsTheChangedGroupAndTheListsThatShowIt) {
+  const auto sent = sentBy("set-status", {{"participant", "a"}, {"value", "resting"}});
+  for (const char* id : {"roster-group-C", "sidebar-roster", "roster-message", "console-undo"}) {
+    EXPECT_NE(std::find(sent.begin(), sent.end(), id), sent.end()) << id;
+  }
+  for (const char* id : {"roster-group-A", "roster-name", "frame-top", "console-body"}) {
+    EXPECT_EQ(std::find(sent.begin(), sent.end(), id), sent.end()) << id;
+  }
+}
+
+TEST_F(OperatorEvening, TheClockRefreshesWaitingMinutesWithoutTheFrame) {
+  window.messages.clear();
+  // Two ticks of the idle clock: a whole minute more of waiting.
+  window.scheduler.advance(2 * OperatorSession::kClockIdlePeriodMs);
+  ASSERT_FALSE(window.messages.empty());
+  const auto sent = window.lastRegionIds();
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "roster-forecast"), sent.end());
+  EXPECT_EQ(std::find(sent.begin(), sent.end(), "console-body"), sent.end());
+  EXPECT_EQ(std::find(sent.begin(), sent.end(), "sidebar-roster"), sent.end());
+}
+
+TEST_F(OperatorEvening, ARestartShowsTheSameEveningAndView) {
+  window.runtime().intent("roster-name", {{"value", "박도윤"}});
+  window.runtime().intent("register", {});
+  window.runtime().intent("show-view", {{"view", "operations"}});
+  ASSERT_EQ(window.store.get("plumora-admin-view-v1")->str(), "operations");
+
+  WindowHarness restarted("main");
+  for (const auto& [key, value] : window.store.entries()) restarted.store.set(key, value);
+  restarted.runtime().pageReady(kPage);
+  restarted.awaitStorage();
+  auto* console = dynamic_cast<screens::ConsoleScreen*>(restarted.runtime().operatorScreenShown());
+  ASSERT_NE(console, nullptr);
+  EXPECT_FALSE(console->session().setupOpen());
+  EXPECT_EQ(console->session().view(), OperatorView::Operations);
+  EXPECT_EQ(console->session().state().roster.size(), 3u);
+  EXPECT_TRUE(WindowHarness::has(restarted.region("frame-view"), "오늘의 경기 운영판"));
+  EXPECT_TRUE(WindowHarness::has(restarted.region("sidebar-roster"), "박도윤"));
+}
+
+TEST_F(OperatorEvening, LeavingForTheStatisticsRoomAndBackReadsTheEveningAgain) {
+  window.runtime().intent("set-status", {{"participant", "a"}, {"value", "resting"}});
+  auto* before = dynamic_cast<screens::ConsoleScreen*>(window.runtime().operatorScreenShown());
+  ASSERT_TRUE(before->session().undoPoint());
+
+  window.runtime().intent("navigate", {{"path", "/statistics"}});
+  EXPECT_TRUE(WindowHarness::has(window.region("operator-main"), "운영 통계방"));
+  window.runtime().intent("navigate", {{"path", "/"}});
+  auto* after = dynamic_cast<screens::ConsoleScreen*>(window.runtime().operatorScreenShown());
+  ASSERT_NE(after, nullptr);
+  EXPECT_FALSE(after->session().undoPoint()) << "what lived in memory starts afresh";
+  EXPECT_EQ(after->session().state().roster[0].status, domain::ParticipantStatus::Resting);
 }
 
 }  // namespace

@@ -81,10 +81,10 @@ inline std::string decodeEntities(std::string text) {
 
 // Every start tag of the markup with its attributes (values decoded).
 inline std::vector<Element> elementsOf(const std::string& html) {
-  static const std::regex tag(R"(<([a-zA-Z][a-zA-Z0-9]*)((?:\s+[a-zA-Z-]+(?:="[^"]*")?)*)\s*/?>)");
-  static const std::regex attribute(R"(([a-zA-Z-]+)(?:="([^"]*)") ?) ");
-      std::vector<Element>
-          found;
+  static const std::regex tag(
+      R"re(<([a-zA-Z][a-zA-Z0-9]*)((?:\s+[a-zA-Z-]+(?:="[^"]*")?)*)\s*/?>)re");
+  static const std::regex attribute(R"re(([a-zA-Z-]+)(?:="([^"]*)")?)re");
+  std::vector<Element> found;
   for (std::sregex_iterator it(html.begin(), html.end(), tag), end; it != end; ++it) {
     Element element{(*it)[1].str(), {}};
     const std::string attributes = (*it)[2].str();
@@ -145,6 +145,9 @@ class ConsoleHarness {
   }
 
   app::OperatorSession& session() { return console->session(); }
+  const SetupScreen& setup() const { return console->setup(); }
+  const RosterScreen& roster() const { return console->roster(); }
+  std::string setupCount() { return find("setup-card", "data-input", "setup-count").attr("value"); }
 
   std::map<std::string, std::string> render() {
     std::map<std::string, std::string> regions;

@@ -1,0 +1,100 @@
+// Every action the console's markup carries has a row in an intents table, and every
+// row is reachable from some markup.
+#include <set>
+
+#include "console_fixture.h"
+#include "screens/frame/frame_intents.h"
+#include "screens/roster/roster_intents.h"
+#include "screens/setup/setup_intents.h"
+
+namespace plumora::screens {
+namespace {
+
+using testing::ConsoleHarness;
+namespace keys = persistence::keys;
+using domain::Json;
+
+std::set<std::string> tableActions() {
+  std::set<std::string> actions;
+  for (const auto& row : setupIntents()) actions.emplace(row.action);
+  for (const auto& row : frameIntents()) actions.emplace(row.action);
+  for (const auto& row : rosterIntents()) actions.emplace(row.action);
+  return actions;
+}
+
+void collect(ConsoleHarness& console, std::set<std::string>& actions) {
+  for (const auto& [id, html] : console.render()) {
+    for (const auto& element : testing::elementsOf(html)) {
+      for (const char* attribute : {"data-action", "data-input", "data-focus"}) {
+        if (element.has(attribute)) actions.insert(element.attr(attribute));
+      }
+    }
+  }
+}
+
+// Renders the console in every state that brings markup of its own.
+std::set<std::string> markupActions() {
+  std::set<std::string> actions;
+  {
+    ConsoleHarness wizard;
+    wizard.open();
+    collect(wizard, actions);
+    wizard.act("setup-next");
+    collect(wizard, actions);
+    wizard.act("setup-numbering", {{"mode", "custom"}});
+    collect(wizard, actions);
+  }
+  ConsoleHarness evening;
+  evening.storeEvening({1, 2}, domain::ShuttleMode::Collect,
+                       ConsoleHarness::kNow - ConsoleHarness::kDay);
+  evening.storeJson(keys::kSavedProfiles, Json::array({domain::toJson(domain::SavedPlayerProfile{
+                                              "p1", "Kim", domain::Gender::Man, domain::Grade::A,
+                                              ConsoleHarness::kNow, ConsoleHarness::kNow})}));
+  evening.storeJson(keys::kPlayers, Json::array({domain::toJson(plumora::testing::man("a"))}));
+  auto game = plumora::testing::mixedGame("g", 1, "1");
+  game.awaitingNextPromotion = false;
+  evening.storeJson(keys::kCurrentMatch, domain::toJson(domain::MatchBoard{
+                                             {1, 2}, {game, domain::freeCourt("f", 2)}, {}}));
+  evening.windows.refuse = true;
+  evening.open();
+  collect(evening, actions);  // the previous-evening prompt
+  evening.act("continue-previous-evening");
+  evening.act("toggle-fullscreen");  // refused: the operation alert
+  collect(evening, actions);         // operations view with the alert
+  evening.act("show-view", {{"view", "players"}});
+  evening.act("toggle-rule-editor");
+  evening.act("roster-name", {{"value", "K"}});
+  evening.act("set-status", {{"participant", "a"}, {"value", "resting"}});  // an undo point
+  collect(evening, actions);
+  evening.act("register");  // the shuttle check-in
+  collect(evening, actions);
+  evening.act("cancel-check-in");
+  evening.act("edit-court-setup");  // the wizard over a running evening
+  collect(evening, actions);
+  return actions;
+}
+
+TEST(ConsoleTemplates, EveryActionInTheMarkupHasAHandlerAndEveryHandlerAnElement) {
+  const auto inMarkup = markupActions();
+  const auto inTables = tableActions();
+  for (const auto& action : inMarkup) EXPECT_TRUE(inTables.contains(action)) << action;
+  for (const auto& action : inTables) EXPECT_TRUE(inMarkup.contains(action)) << action;
+}
+
+TEST(ConsoleTemplates, NamesAreShownAsTextEverywhere) {
+  ConsoleHarness console;
+  console.storeEvening({1});
+  auto hostile = plumora::testing::man("h");
+  hostile.name = "<img src=x onerror=alert(1)>";
+  console.storeJson(keys::kPlayers, Json::array({domain::toJson(hostile)}));
+  console.open();
+  console.act("set-status", {{"participant", "h"}, {"value", "left"}});
+  for (const auto& [id, html] : console.render()) {
+    EXPECT_FALSE(testing::contains(html, "<img src=x")) << id;
+  }
+  EXPECT_TRUE(
+      testing::contains(console.region("sidebar-roster"), "&lt;img src=x onerror=alert(1)&gt;"));
+}
+
+}  // namespace
+}  // namespace plumora::screens
