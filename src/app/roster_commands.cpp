@@ -33,6 +33,17 @@ void releaseFromBoard(OperatorSession& session, const std::string& participantId
   }
 }
 
+// The roster with the participant of the same id replaced, after the undo point.
+void replaceParticipant(OperatorSession& session, const std::string& undoLabel,
+                        const Participant& changed) {
+  session.rememberUndo(undoLabel);
+  auto next = session.state().roster;
+  for (auto& participant : next) {
+    if (participant.id == changed.id) participant = changed;
+  }
+  session.replaceRoster(std::move(next));
+}
+
 }  // namespace
 
 bool isCollectEvening(const EveningState& state) {
@@ -140,13 +151,7 @@ std::optional<Participant> changeContribution(OperatorSession& session,
     changed.shuttleStatus = domain::ShuttleStatus::Exempt;
   }
   if (changed == *found) return std::nullopt;
-  const auto index = found - roster.begin();
-  session.run([&] {
-    session.rememberUndo("셔틀콕 제출 상태 변경");
-    auto next = session.state().roster;
-    next[index] = changed;
-    session.replaceRoster(std::move(next));
-  });
+  session.run([&] { replaceParticipant(session, "셔틀콕 제출 상태 변경", changed); });
   return changed;
 }
 
@@ -158,12 +163,8 @@ std::optional<Participant> changeStatus(OperatorSession& session, const std::str
   Participant changed = *found;
   changed.status = status;
   if (status == ParticipantStatus::Available) changed.availableSince = session.now();
-  const auto index = found - roster.begin();
   session.run([&] {
-    session.rememberUndo("참가 상태 변경");
-    auto next = session.state().roster;
-    next[index] = changed;
-    session.replaceRoster(std::move(next));
+    replaceParticipant(session, "참가 상태 변경", changed);
     if (status != ParticipantStatus::Available) {
       releaseFromBoard(session, participantId, board::RosterChange::SetAway);
     }
