@@ -86,7 +86,8 @@ void MatchingJobRunner::reportMatchingFailure(const MatchingJob& job,
     finishMatchingJob(job);
     if (failure.cancelled() || stale) {
       // A newer job's status is not overwritten by an older job's late answer.
-      if (stale && !current_) statusText_ = kStaleStatus;
+      // Nor does the late answer of a job that was ended without a word speak up.
+      if (stale && !current_ && job.id > silencedThrough_) statusText_ = kStaleStatus;
       return;
     }
     statusText_.clear();
@@ -104,6 +105,7 @@ void MatchingJobRunner::stateChanged() {
 
 void MatchingJobRunner::cancelCurrentJob() {
   if (!current_) return;
+  silencedThrough_ = current_->id;
   current_->controller.request_stop();
   current_.reset();
   statusText_.clear();

@@ -112,6 +112,7 @@ class MatchingJobRunner {
 
   JobId lastJobId_ = 0;
   std::optional<MatchingJob> current_;
+  JobId silencedThrough_ = 0;  // jobs up to this one were cancelled without a word
   std::string statusText_;
   SearchFunction search_ = courtSearch();
   std::optional<WorkerLauncher> launcher_;  // threadWorkers(search_) when not replaced

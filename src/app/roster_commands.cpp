@@ -22,14 +22,14 @@ std::vector<Participant>::const_iterator findById(const std::vector<Participant>
 void releaseFromBoard(OperatorSession& session, const std::string& participantId,
                       board::RosterChange change) {
   const EveningState& state = session.state();
-  if (auto next = board::boardAfterRosterChange(BoardValue{state.matches, state.queues},
-                                                participantId, change)) {
-    session.replaceBoard(std::move(next->matches), std::move(next->queues));
-  }
-  if (std::find(state.lockedPlayerIds.begin(), state.lockedPlayerIds.end(), participantId) !=
-      state.lockedPlayerIds.end()) {
-    session.replacePins(state.lockedCourtNumbers,
-                        board::withoutPlayerPin(state.lockedPlayerIds, participantId));
+  const BoardValue before{state.matches, state.queues};
+  const auto next = board::boardAfterRosterChange(before, participantId, change);
+  const BoardValue& after = next ? *next : before;
+  const domain::Pins pins{state.lockedCourtNumbers, state.lockedPlayerIds};
+  auto kept = board::pinsAfterRosterChange(pins, before, after, participantId);
+  if (next) session.replaceBoard(next->matches, next->queues);
+  if (kept != pins) {
+    session.replacePins(std::move(kept.lockedCourtNumbers), std::move(kept.lockedPlayerIds));
   }
 }
 

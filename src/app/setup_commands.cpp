@@ -1,5 +1,6 @@
 #include "app/setup_commands.h"
 
+#include "app/matching_job.h"
 #include "domain/ids.h"
 #include "persistence/evening_writes.h"
 #include "persistence/storage_keys.h"
@@ -42,6 +43,7 @@ void applyCourtSetup(OperatorSession& session, const CourtSetup& setup, SetupPur
 }
 
 void startNewEvening(OperatorSession& session) {
+  session.matchingJobs().cancelCurrentJob();
   session.run([&] {
     session.replaceRoster({});
     session.replaceCourtSettings(std::nullopt);

@@ -25,9 +25,9 @@ enum class SetupPurpose { NewEvening, Edit };
 // closes and the view becomes `operations` after a change, `players` otherwise.
 void applyCourtSetup(OperatorSession& session, const CourtSetup& setup, SetupPurpose purpose);
 
-// Clears the evening (roster, settings, board, pins, undo point, raffle winners, the
-// action notice) and its stored keys, keeps profiles, history and the shuttle rule,
-// and opens the wizard on view `players`.
+// Cancels a running matching job, clears the evening (roster, settings, board, pins,
+// undo point, raffle winners, the action notice) and its stored keys, keeps profiles, history and
+// the shuttle rule, and opens the wizard on view `players`.
 void startNewEvening(OperatorSession& session);
 
 // Takes the stored evening as today's: the settings are written again unchanged.

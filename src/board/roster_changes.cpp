@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "domain/game_rules.h"
+
 namespace plumora::board {
 namespace {
 
@@ -53,10 +55,18 @@ std::optional<BoardValue> boardAfterRosterChange(const BoardValue& board,
   return next;
 }
 
-std::vector<std::string> withoutPlayerPin(std::vector<std::string> lockedPlayerIds,
-                                          const std::string& participantId) {
-  std::erase(lockedPlayerIds, participantId);
-  return lockedPlayerIds;
+domain::Pins pinsAfterRosterChange(domain::Pins pins, const BoardValue& before,
+                                   const BoardValue& after, const std::string& participantId) {
+  std::erase(pins.lockedPlayerIds, participantId);
+  if (!before.matches || !after.matches) return pins;
+  for (const CourtMatch& was : *before.matches) {
+    const auto now = std::find_if(after.matches->begin(), after.matches->end(),
+                                  [&](const CourtMatch& game) { return game.id == was.id; });
+    if (now == after.matches->end() || *now == was || !domain::playersOf(*now).empty()) continue;
+    std::erase(pins.lockedCourtNumbers, was.courtNumber);
+    for (const auto& player : domain::playersOf(was)) std::erase(pins.lockedPlayerIds, player.id);
+  }
+  return pins;
 }
 
 }  // namespace plumora::board

@@ -29,8 +29,11 @@ std::optional<BoardValue> boardAfterRosterChange(const BoardValue& board,
                                                  const std::string& participantId,
                                                  RosterChange change);
 
-// The pinned players without this participant.
-std::vector<std::string> withoutPlayerPin(std::vector<std::string> lockedPlayerIds,
-                                          const std::string& participantId);
+// The pins once the board followed the roster change from `before` to `after`: the
+// participant's own pin goes, and so do the pin of every court whose game was let go
+// and the pins of that game's players, since a free court has nothing to keep and a
+// pinned free court would never be matched again.
+domain::Pins pinsAfterRosterChange(domain::Pins pins, const BoardValue& before,
+                                   const BoardValue& after, const std::string& participantId);
 
 }  // namespace plumora::board

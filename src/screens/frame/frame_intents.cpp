@@ -1,6 +1,7 @@
 #include "screens/frame/frame_intents.h"
 
 #include "app/intent_args.h"
+#include "app/matching_commands.h"
 #include "app/root_operations.h"
 #include "screens/frame/frame_screen.h"
 
@@ -28,9 +29,11 @@ void showView(FrameScreen& screen, const Json& args) {
   session.run([&] { session.setView(*view); });
 }
 
+// Both rounds selectors set the one number of rounds of the matching commands.
 void chooseRounds(FrameScreen& screen, const Json& args) {
-  const auto rounds = app::intArg(args, "value");
-  if (rounds && *rounds >= kFewestRounds && *rounds <= kMostRounds) screen.ui().rounds = *rounds;
+  if (const auto rounds = app::intArg(args, "value")) {
+    screen.context().session.matching().setWaitingRounds(*rounds);
+  }
 }
 
 // While the wizard is shown the failure is told by the system's own alert.

@@ -27,13 +27,10 @@ class FrameScreen {
   // Asks the desktop whether the window is fullscreen.
   void askFullscreen();
 
-  FrameUi& ui() { return ui_; }
-  const FrameUi& ui() const { return ui_; }
   ConsoleContext& context() { return context_; }
 
  private:
   ConsoleContext& context_;
-  FrameUi ui_;
 };
 
 }  // namespace plumora::screens

@@ -1,5 +1,6 @@
 #include "screens/frame/frame_view.h"
 
+#include "app/matching_state.h"
 #include "domain/enums.h"
 #include "domain/text.h"
 #include "screens/korean_dates.h"
@@ -128,9 +129,9 @@ Json presentUndoNotice(const std::optional<app::UndoSnapshot>& undo) {
 
 Json presentRounds(int rounds) {
   Json options = Json::array();
-  for (int n = kFewestRounds; n <= kMostRounds; ++n) {
+  for (int n = app::kFewestWaitingRounds; n <= app::kMostWaitingRounds; ++n) {
     options.push_back({{"value", std::to_string(n)},
-                       {"label", "대기 " + std::to_string(n) + "라운드"},
+                       {"label", app::waitingRoundsLabel(n)},
                        {"selected", n == rounds}});
   }
   return options;

@@ -8,17 +8,6 @@
 
 namespace plumora::screens {
 
-// What only the operator frame keeps.
-struct FrameUi {
-  // Waiting rounds a full automatic schedule plans, 1-5; shared by both selectors.
-  int rounds = 3;
-
-  bool operator==(const FrameUi&) const = default;
-};
-
-inline constexpr int kFewestRounds = 1;
-inline constexpr int kMostRounds = 5;
-
 // The sidebar's first-care list.
 domain::Json presentFirstCare(const EveningDerived& derived);
 // The sidebar's roster overview: every participant in roster order.
@@ -37,7 +26,7 @@ domain::Json presentUndoNotice(const std::optional<app::UndoSnapshot>& undo);
 // The fullscreen toggle of the top bar and of the setup wizard.
 domain::Json presentFullscreenToggle(bool fullscreen);
 
-// The rounds selector's options.
+// The rounds selector's options ("대기 {rounds}라운드" for 1 to 5 rounds).
 domain::Json presentRounds(int rounds);
 
 }  // namespace plumora::screens

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/intent_args.h"
+#include "app/matching_commands.h"
 #include "app/roster_commands.h"
 #include "domain/text.h"
 #include "screens/number_text.h"
@@ -263,10 +264,14 @@ void returnToBoard(RosterScreen& screen, const Json&) {
   screen.context().scrollWindowToTop();
 }
 
-// Matching runs as a background job of the session; these buttons start it once the
-// job runner is wired in.
-void matchCurrentGames(RosterScreen&, const Json&) {}
-void planFullSchedule(RosterScreen&, const Json&) {}
+// Both run as matching jobs; a success switches to the board.
+void matchCurrentGames(RosterScreen& screen, const Json&) {
+  sessionOf(screen).matching().automaticRematch();
+}
+
+void planFullSchedule(RosterScreen& screen, const Json&) {
+  sessionOf(screen).matching().fullAutomaticSchedule(screen.context().services.dialogs);
+}
 
 // The direct-game editor opens in view `manual`.
 void openDirectMatch(RosterScreen& screen, const Json&) {

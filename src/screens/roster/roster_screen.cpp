@@ -111,8 +111,8 @@ std::vector<app::Region> RosterScreen::regions(const render::TemplateSet& templa
        render("roster_summary", presentRosterSummary(state, derived))},
       {"roster-forecast", "frame-view", forecast},
       {"roster-actions", "frame-view",
-       render("roster_actions",
-              presentRosterActions(state, derived, frame_.ui().rounds, session.actionNotice()))},
+       render("roster_actions", presentRosterActions(state, derived, session.matchingState(),
+                                                     session.actionNotice()))},
   };
   for (const auto grade : domain::kAllGrades) regions.push_back(groupRegion(templates, grade));
   forgetCardsOfOthers();

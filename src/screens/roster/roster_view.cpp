@@ -255,17 +255,22 @@ Json presentGradeGroup(domain::Grade grade, int men, int women) {
           {"women", genderColumn("W", "여자", women)}};
 }
 
-Json presentRosterActions(const app::EveningState& state, const EveningDerived& derived, int rounds,
-                          const std::string& notice) {
+Json presentRosterActions(const app::EveningState& state, const EveningDerived& derived,
+                          const app::MatchingState& matching, const std::string& notice) {
   const int fillable = derived.fillableCourts;
   const bool enoughPlayers = state.roster.size() >= static_cast<std::size_t>(kPlayersPerGame);
+  const bool canMatch = fillable > 0 && !matching.busy;
   Json actions = {{"ready", fillable > 0 || enoughPlayers},
                   {"headline", fillable > 0 ? count(fillable, "개 코트의 게임을 만들 수 있어요")
                                             : "남복·여복·혼복이 가능한 4명이 필요해요"},
-                  {"matchDisabled", fillable == 0},
+                  {"matchLabel", app::jobButtonLabel(matching, "게임 매칭하기")},
+                  {"busy", matching.busy},
+                  {"matchDisabled", !canMatch},
                   {"directDisabled", !enoughPlayers},
-                  {"rounds", presentRounds(rounds)},
-                  {"scheduleDisabled", fillable == 0}};
+                  {"rounds", presentRounds(matching.waitingRounds)},
+                  {"roundsDisabled", matching.busy},
+                  {"scheduleLabel", app::jobButtonLabel(matching, "전체 자동 편성")},
+                  {"scheduleDisabled", !canMatch}};
   if (!notice.empty()) actions["notice"] = notice;
   return actions;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/evening_state.h"
+#include "app/matching_state.h"
 #include "domain/json_codec.h"
 #include "screens/evening_derived.h"
 
@@ -70,7 +71,7 @@ domain::Json presentStatusChoices(const std::string& chosen);
 domain::Json presentGradeGroup(domain::Grade grade, int men, int women);
 // The next-step bar, the full-schedule bar and the action notice.
 domain::Json presentRosterActions(const app::EveningState& state, const EveningDerived& derived,
-                                  int rounds, const std::string& notice);
+                                  const app::MatchingState& matching, const std::string& notice);
 // The shuttle check-in dialog, or null.
 domain::Json presentCheckIn(const std::optional<PendingRegistration>& pending);
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <set>
 
+#include "app/setup_commands.h"
 #include "domain/game_rules.h"
 #include "matching_fixture.h"
 
@@ -165,6 +166,23 @@ TEST_F(MatchingCommandsTest, CommandsDoNothingWhenTheyMayNotBePressed) {
   settle();
   EXPECT_EQ(jobButtonLabel(session_->matchingState(), "전체 자동 편성"), "전체 자동 편성");
   EXPECT_EQ(courtWaitingGameLabel(session_->matchingState(), 2), "2번 코트 대기게임 추가");
+}
+
+TEST_F(MatchingCommandsTest, ANewEveningCancelsTheRunningJobWithoutAStaleReport) {
+  OperatorSession& session = startMatching({1, 2}, 8, 8);
+  holdWorkers();
+  session.matching().automaticRematch();
+  ASSERT_TRUE(session.matchingState().busy);
+
+  startNewEvening(session);
+  EXPECT_FALSE(session.matchingState().busy);
+  EXPECT_EQ(session.matchingState().statusText, "")
+      << "cancelled on purpose, not made stale by the cleared evening";
+  held_.answer();
+  settle();
+  EXPECT_FALSE(session.state().matches) << "the old evening's answer is dropped";
+  EXPECT_FALSE(session.alert());
+  EXPECT_EQ(session.matchingState().statusText, "");
 }
 
 TEST_F(MatchingCommandsTest, WaitingRoundKeepsReservedPlayersOutAndAppendsBehindEachCourt) {

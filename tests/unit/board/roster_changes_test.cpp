@@ -116,9 +116,42 @@ TEST(RosterChanges, ABoardWithoutTheParticipantIsLeftAlone) {
   EXPECT_TRUE(after->queues.at(1).empty());
 }
 
-TEST(RosterChanges, ThePinOfTheParticipantIsDropped) {
-  EXPECT_EQ(withoutPlayerPin({"a", "b", "c"}, "b"), (std::vector<std::string>{"a", "c"}));
-  EXPECT_EQ(withoutPlayerPin({"a"}, "z"), (std::vector<std::string>{"a"}));
+TEST(RosterChanges, PinsGoWithTheParticipantAndWithEveryCourtLetGo) {
+  const domain::Pins pins{{1, 2}, {"b1", "a2", "x"}};
+  struct PinCase {
+    const char* name;
+    std::string participant;
+    RosterChange change;
+    domain::Pins expected;
+  };
+  const PinCase cases[] = {
+      {"a READY player set away: their court is free, its pin and its players' pins go",
+       "a1",
+       RosterChange::SetAway,
+       {{2}, {"a2", "x"}}},
+      {"a PLAYING player set away: only their own pin goes",
+       "a2",
+       RosterChange::SetAway,
+       {{1, 2}, {"b1", "x"}}},
+      {"a PLAYING player removed: the freed court loses its pin",
+       "a2",
+       RosterChange::Removed,
+       {{1}, {"b1", "x"}}},
+      {"someone on no court: only their own pin goes",
+       "x",
+       RosterChange::Removed,
+       {{1, 2}, {"b1", "a2"}}},
+  };
+  for (const PinCase& c : cases) {
+    const BoardValue before = eveningBoard();
+    const auto changed = boardAfterRosterChange(before, c.participant, c.change);
+    EXPECT_EQ(pinsAfterRosterChange(pins, before, changed ? *changed : before, c.participant),
+              c.expected)
+        << c.name;
+  }
+  EXPECT_EQ(pinsAfterRosterChange(pins, BoardValue{}, BoardValue{}, "a2"),
+            (domain::Pins{{1, 2}, {"b1", "x"}}))
+      << "no board yet";
 }
 
 }  // namespace

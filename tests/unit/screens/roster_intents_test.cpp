@@ -212,6 +212,29 @@ TEST_F(RosterIntentsTest, ClearingAsksFirst) {
   EXPECT_EQ(message(), "참가자 명단을 비웠어요.");
 }
 
+TEST_F(RosterIntentsTest, MatchingFromTheRosterRunsAJobAndOpensTheBoard) {
+  openEvening(domain::ShuttleMode::Personal);
+  for (const auto& [name, gender] : {std::pair{"a", "남"}, {"b", "남"}, {"c", "여"}, {"d", "여"}}) {
+    fillForm(name, gender);
+    click("roster-choices", "register");
+  }
+  enter("roster-actions", "set-rounds", "2");
+  EXPECT_EQ(session().matchingState().waitingRounds, 2);
+
+  click("roster-actions", "match-current-games");
+  ASSERT_TRUE(session().matchingState().busy);
+  const auto busy = region("roster-actions");
+  EXPECT_TRUE(contains(busy, "계산 중..."));
+  EXPECT_TRUE(find("roster-actions", "data-action", "plan-full-schedule").has("disabled"));
+  for (int wait = 0; wait < 100 && session().matchingState().busy; ++wait) {
+    scheduler.waitForPosted(100);
+  }
+  ASSERT_FALSE(session().matchingState().busy);
+  ASSERT_TRUE(session().state().matches);
+  EXPECT_EQ(session().view(), app::OperatorView::Operations);
+  EXPECT_EQ(session().undoPoint()->label, "자동 재매칭");
+}
+
 TEST_F(RosterIntentsTest, TheResumeStripReturnsToTheBoard) {
   storeEvening({1});
   auto board = plumora::testing::mixedGame("g", 1, "1");

@@ -118,7 +118,7 @@ TEST(RosterView, TheGradeBoardCountsEveryStatusAndTheFillableCourts) {
     const auto state = evening(c.roster, c.courts);
     const auto derived = deriveEvening(state, kNow, 1);
     EXPECT_EQ(presentRosterSummary(state, derived)["gradeBoard"]["capacity"], c.capacity) << c.name;
-    const Json actions = presentRosterActions(state, derived, 3, "");
+    const Json actions = presentRosterActions(state, derived, app::MatchingState{}, "");
     EXPECT_EQ(actions["headline"], c.headline) << c.name;
     EXPECT_EQ(actions["ready"], true) << c.name << ": four are registered";
     EXPECT_EQ(actions["matchDisabled"], derived.fillableCourts == 0) << c.name;
@@ -131,10 +131,26 @@ TEST(RosterView, TheGradeBoardCountsEveryStatusAndTheFillableCourts) {
   EXPECT_EQ(board["rows"][0], (Json{{"grade", "S조"}, {"men", "2명"}, {"women", "0명"}}));
   EXPECT_EQ(board["rows"][5]["women"], "1명");
   EXPECT_EQ(board["available"], "대기 가능 남 1명 · 여 1명");
-  const Json few = presentRosterActions(state, deriveEvening(state, kNow, 1), 3, "알림");
+  const Json few =
+      presentRosterActions(state, deriveEvening(state, kNow, 1), app::MatchingState{}, "알림");
   EXPECT_EQ(few["ready"], false);
   EXPECT_EQ(few["directDisabled"], true);
   EXPECT_EQ(few["notice"], "알림");
+}
+
+TEST(RosterView, WhileAJobRunsTheMatchingButtonsWaitAndSaySo) {
+  const auto state = evening({man("a"), man("b"), woman("c"), woman("d")});
+  app::MatchingState matching;
+  matching.busy = true;
+  matching.waitingRounds = 5;
+  const Json actions = presentRosterActions(state, deriveEvening(state, kNow, 1), matching, "");
+  EXPECT_EQ(actions["matchLabel"], "계산 중...");
+  EXPECT_EQ(actions["scheduleLabel"], "계산 중...");
+  EXPECT_EQ(actions["matchDisabled"], true);
+  EXPECT_EQ(actions["scheduleDisabled"], true);
+  EXPECT_EQ(actions["roundsDisabled"], true);
+  EXPECT_EQ(actions["directDisabled"], false) << "direct matching is no job";
+  EXPECT_EQ(actions["rounds"][4]["selected"], true);
 }
 
 TEST(RosterView, AParticipantCardShowsCountersShuttlesAndStatus) {
