@@ -169,9 +169,15 @@ export function databaseFile(configHome) {
   return path.join(configHome, "kr.plumora.desktop", "plumora.db");
 }
 
+// The stored text of a key as it is, or undefined.
+export function readStoredText(configHome, key) {
+  const text = execFileSync("sqlite3", [databaseFile(configHome), `SELECT value FROM app_storage WHERE key = '${key.replaceAll("'", "''")}'`]).toString().trim();
+  return text || undefined;
+}
+
 // The stored value of a key, parsed.
 export function readStoredKey(configHome, key) {
-  const text = execFileSync("sqlite3", [databaseFile(configHome), `SELECT value FROM app_storage WHERE key = '${key.replaceAll("'", "''")}'`]).toString().trim();
+  const text = readStoredText(configHome, key);
   return text ? JSON.parse(text) : undefined;
 }
 

@@ -5,7 +5,7 @@ import { mkdirSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import {
-  artifacts, byName, launch, median, newConfigHome, readStoredKey, rootText, startDisplay, timedClick,
+  artifacts, byName, launch, median, newConfigHome, readStoredKey, readStoredText, rootText, startDisplay, timedClick,
   waitFor, writeStoredEvening,
 } from "./harness.mjs";
 
@@ -13,6 +13,7 @@ const laptop = { width: 1366, height: 768 };
 const hallTv = { width: 1920, height: 1080 };
 const typedHostileName = "<img src=x>";
 const storedHostileName = "<img src=x onerror=alert(1)>";
+const noCourts = "아직 코트를 준비하고 있어요";
 const longName = "가나다라마바사아자차카타파하".repeat(15).slice(0, 200);
 
 // Twelve people at the door: name, gender button, grade, what they hand in, remembered.
@@ -45,6 +46,13 @@ async function shot(page, name, viewport) {
 }
 
 const textOf = (page) => rootText(page);
+// The frame scrolls inside its main area, below the placement strip.
+const scrollToTop = (page) => page.$eval(".frame-main", (area) => area.scrollTo(0, 0));
+const scrollToGroups = (page) =>
+  page.$eval(".frame-main", (area) => {
+    const group = document.querySelector(".grade-group").getBoundingClientRect();
+    area.scrollTo(0, area.scrollTop + group.top - area.getBoundingClientRect().top - 120);
+  });
 const until = (page, text, what = text) =>
   waitFor(async () => (await textOf(page)).includes(text), { what });
 
@@ -94,10 +102,13 @@ test("an evening set up from an empty start comes back after restarts", { timeou
       dialogs.push(dialog.message());
       await dialog.dismiss();
     });
+    // Before any setup the participant window waits for courts, without an error.
+    await until(participant, noCourts, "the participant board's no-courts state");
+    assert.doesNotMatch(await rootText(participant), /오류|불러오지 못했습니다/);
     await setUpFourCollectCourts(main);
 
     // The participant window follows the new courts without an error.
-    await waitFor(async () => !(await rootText(participant)).includes("아직 코트를 준비하고 있어요"), { what: "the participant board to see the courts" });
+    await waitFor(async () => !(await rootText(participant)).includes(noCourts), { what: "the participant board to see the courts" });
     assert.doesNotMatch(await rootText(participant), /오류|불러오지 못했습니다/);
 
     const clicks = [];
@@ -119,11 +130,15 @@ test("an evening set up from an empty start comes back after restarts", { timeou
     // Seven men and five women fill two courts with doubles that keep the rules.
     assert.match(text, /2개 코트 매칭 가능/);
     assert.match(text, /2개 코트의 게임을 만들 수 있어요/);
+    assert.doesNotMatch(text, /전체화면 종료/, "no click landed on the top bar's fullscreen toggle");
     assert.ok(text.includes(typedHostileName), "the hostile name shows as text");
     assert.equal(await main.$$eval('img[src="x"]', (images) => images.length), 0);
     assert.deepEqual(dialogs, []);
+    await scrollToTop(main);
     await shot(main, "roster-laptop.png", laptop);
     await shot(main, "roster-hall-tv.png", hallTv);
+    await scrollToGroups(main);
+    await shot(main, "roster-groups-laptop.png", laptop);
 
     // Restart: the same evening and view, no wizard.
     await app.stop({ keepConfig: true });
@@ -134,7 +149,9 @@ test("an evening set up from an empty start comes back after restarts", { timeou
     assert.match(again, /오늘의 참가자\s*12/);
     assert.match(again, /코트 4개 · 1, 2, 3, 4번/);
     assert.match(again, /부족\s*5\s*개/);
+    assert.equal(readStoredText(configHome, "plumora-admin-view-v1"), "players");
     await shot(app.pages.main, "frame-after-restart.png", laptop);
+    await shot(app.pages.main, "frame-after-restart-hall-tv.png", hallTv);
 
     // An evening begun yesterday, with a hostile and a very long name stored in it.
     await app.stop({ keepConfig: true });
@@ -158,6 +175,7 @@ test("an evening set up from an empty start comes back after restarts", { timeou
 
     await (await byName(main2, "오늘 새 운영 시작", ".dialog-prompt")).click();
     await until(main2, "몇 개인가요?", "the wizard of a new evening");
+    await until(app.pages.participant, noCourts, "the participant board without courts after the new evening");
     // The wizard keeps its last fields; the saved profiles stay for the new evening.
     assert.equal(await main2.$eval("#setup-count", (input) => input.value), "4");
     await (await byName(main2, "코트 번호 정하기 →")).click();

@@ -26,7 +26,7 @@ void ConsoleContext::setValue(std::string selector, std::string value) {
 
 void ConsoleContext::scrollWindowToTop() {
   commands_.push_back(
-      {{"name", "scrollTop"}, {"selector", "html"}, {"value", 0}, {"smooth", true}});
+      {{"name", "scrollTop"}, {"selector", ".operator-scroll"}, {"value", 0}, {"smooth", true}});
 }
 
 std::vector<domain::Json> ConsoleContext::takePageCommands() {

@@ -26,10 +26,13 @@ std::vector<app::Region> FrameScreen::regions(const render::TemplateSet& templat
 
 std::vector<app::Region> FrameScreen::overlayRegions(const render::TemplateSet& templates) {
   auto& session = context_.session;
+  // The undo notice belongs to the frame; the wizard replaces the frame while it is shown.
+  static const std::optional<app::UndoSnapshot> none;
+  const auto& undo = session.setupOpen() ? none : session.undoPoint();
   return {{"console-alert", "operator-main",
            templates.render("frame_alert", {{"alert", presentAlert(session.alert())}})},
           {"console-undo", "operator-main",
-           templates.render("frame_undo", {{"undo", presentUndoNotice(session.undoPoint())}})}};
+           templates.render("frame_undo", {{"undo", presentUndoNotice(undo)}})}};
 }
 
 bool FrameScreen::handle(std::string_view action, const domain::Json& args) {

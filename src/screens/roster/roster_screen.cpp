@@ -77,12 +77,12 @@ app::Region RosterScreen::groupRegion(const render::TemplateSet& templates, doma
   }
   domain::Json group =
       presentGradeGroup(grade, static_cast<int>(men.size()), static_cast<int>(women.size()));
-  if (!group.is_null()) {
-    group["key"] = std::string(domain::storedForm(grade));
-    group["men"]["cards"] = std::move(men);
-    group["women"]["cards"] = std::move(women);
-  }
   const std::string id = "roster-group-" + std::string(domain::storedForm(grade));
+  // Left empty, the region takes no room on the page.
+  if (group.is_null()) return {id, "frame-view", ""};
+  group["key"] = std::string(domain::storedForm(grade));
+  group["men"]["cards"] = std::move(men);
+  group["women"]["cards"] = std::move(women);
   return {id, "frame-view", templates.render("roster_group", {{"group", std::move(group)}})};
 }
 

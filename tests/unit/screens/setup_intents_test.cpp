@@ -102,11 +102,15 @@ TEST_F(SetupIntentsTest, TheEditWizardReturnsUnchangedOrAppliesKeepingTheSession
   storeEvening({2, 4, 6});
   open();
   ASSERT_FALSE(session().setupOpen());
+  session().run([&] { session().rememberUndo("참가자 등록"); });
+  ASSERT_TRUE(contains(region("console-undo"), "실행 취소"));
   click("frame-top", "edit-court-setup");
   EXPECT_TRUE(session().setupOpen());
   EXPECT_TRUE(contains(region("setup-card"), "변경하지 않고 돌아가기"));
+  EXPECT_FALSE(contains(region("console-undo"), "실행 취소")) << "the wizard stands alone";
   click("setup-card", "setup-cancel");
   EXPECT_FALSE(session().setupOpen());
+  EXPECT_TRUE(contains(region("console-undo"), "실행 취소")) << "returning unchanged keeps it";
   EXPECT_EQ(session().state().courtSettings->numbers, (std::vector<int>{2, 4, 6}));
 
   click("frame-sidebar", "edit-court-setup");
