@@ -35,7 +35,7 @@ test("with an empty database both windows boot into their roles and stay past th
     console.log(`launch to first picture: main ${firstPictures.main} ms, participant ${firstPictures.participant} ms`);
 
     // Hangul, Latin letters and digits alike come from the typeface the program carries.
-    for (const [page, selector] of [[participant, ".board-clock"], [participant, ".board-hero-copy h1"], [main, ".operator-loading p"]]) {
+    for (const [page, selector] of [[participant, ".board-clock"], [participant, ".board-hero-copy h1"], [main, ".setup-lead"]]) {
       const widths = await textWidthsByFace(page, selector);
       assert.equal(widths.drawn, widths.pretendard, `${selector}: ${JSON.stringify(widths)}`);
       assert.notEqual(widths.drawn, widths.fallback, `${selector}: ${JSON.stringify(widths)}`);
