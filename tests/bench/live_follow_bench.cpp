@@ -21,25 +21,13 @@
 #include "render/template_set.h"
 #include "support/long_evening.h"
 #include "support/players.h"
+#include "support/quiet_platform.h"
 
 namespace plumora {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kCourts = 20;
-
-class NoWindows final : public platform::WindowOps {
- public:
-  std::vector<std::string> listWindows() override { return {}; }
-  bool show(std::string_view) override { return false; }
-  bool focus(std::string_view) override { return false; }
-  std::optional<bool> isFullscreen(std::string_view) override { return false; }
-  bool setFullscreen(std::string_view, bool) override { return false; }
-  bool setPosition(std::string_view, int, int) override { return false; }
-  bool setSize(std::string_view, int, int) override { return false; }
-  std::vector<platform::Monitor> availableMonitors() override { return {}; }
-  std::optional<platform::Monitor> currentMonitor(std::string_view) override { return {}; }
-};
 
 // The stored board, with the game on court 1 told apart by `serial`.
 domain::MatchBoard board(int serial) {
@@ -68,7 +56,7 @@ struct Rig {
   persistence::BroadcastHub hub{scheduler};
   persistence::MemoryWorkingStore operatorStore;
   persistence::MemoryWorkingStore participantStore;
-  NoWindows windows;
+  testing::NoWindows windows;
   std::unique_ptr<app::StorageGate> writer;
   std::unique_ptr<app::StorageGate> reader;
   std::unique_ptr<app::ParticipantBoard> shown;

@@ -14,6 +14,7 @@
 #include "platform/log.h"
 #include "platform/manual_scheduler.h"
 #include "support/players.h"
+#include "support/quiet_platform.h"
 
 namespace {
 
@@ -21,25 +22,6 @@ using namespace plumora;
 
 constexpr domain::Millis kNow = 1'700'042'700'000;
 constexpr int kParticipants = 400;
-
-class NoWindows final : public platform::WindowOps {
- public:
-  std::vector<std::string> listWindows() override { return {}; }
-  bool show(std::string_view) override { return true; }
-  bool focus(std::string_view) override { return true; }
-  std::optional<bool> isFullscreen(std::string_view) override { return false; }
-  bool setFullscreen(std::string_view, bool) override { return true; }
-  bool setPosition(std::string_view, int, int) override { return true; }
-  bool setSize(std::string_view, int, int) override { return true; }
-  std::vector<platform::Monitor> availableMonitors() override { return {}; }
-  std::optional<platform::Monitor> currentMonitor(std::string_view) override { return {}; }
-};
-
-class NoDialogs final : public platform::Dialogs {
- public:
-  bool confirm(std::string_view) override { return false; }
-  void alert(std::string_view) override {}
-};
 
 std::vector<domain::Participant> roster() {
   std::vector<domain::Participant> players;
@@ -95,8 +77,8 @@ struct OperatorWindow {
   platform::MemoryLog log;
   persistence::MemoryWorkingStore store;
   persistence::BroadcastHub hub{scheduler};
-  NoWindows windows;
-  NoDialogs dialogs;
+  testing::NoWindows windows;
+  testing::NoDialogs dialogs;
   platform::Mulberry32 random{7};
   std::size_t bytesSent = 0;
   app::WindowRuntime runtime{app::WindowServices{
