@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "matching/cost_formulas.h"
 #include "matching/pair_keys.h"
 
 namespace plumora::matching::search {
@@ -69,12 +70,39 @@ PairTable::PairTable(const MatchingRequest& request, const IdClasses& classes) {
   std::unordered_map<std::uint64_t, PairValues> values;
   addPairCounts(request.partnerCounts, true, classes, values);
   addPairCounts(request.opponentCounts, false, classes, values);
+  for (const auto& [pair, counts] : values) {
+    if (!(counts.partner >= 0 && counts.opponent >= 0)) nonNegative_ = false;
+  }
   table_ = decltype(table_)({values.begin(), values.end()});
 }
 
 PairValues PairTable::get(std::uint32_t a, std::uint32_t b) const {
   const PairValues* found = table_.find(pairWord(a, b));
   return found ? *found : PairValues{};
+}
+
+const GradeCosts& GradeCosts::table() {
+  static const GradeCosts costs;
+  return costs;
+}
+
+GradeCosts::GradeCosts() {
+  const auto none = [](int, int) { return 0.0; };
+  for (const bool mixed : {false, true}) {
+    auto& costs = costs_[mixed ? 1 : 0];
+    costs.resize(kWeights * kWeights * kWeights * kWeights);
+    std::array<int, 4> w{};
+    for (w[0] = 0; w[0] < static_cast<int>(kWeights); ++w[0]) {
+      for (w[1] = 0; w[1] < static_cast<int>(kWeights); ++w[1]) {
+        for (w[2] = 0; w[2] < static_cast<int>(kWeights); ++w[2]) {
+          for (w[3] = 0; w[3] < static_cast<int>(kWeights); ++w[3]) {
+            costs[indexOf(w)] =
+                formulas::groupCostOfWeights(w) + formulas::bestSplit(w, mixed, none, none).second;
+          }
+        }
+      }
+    }
+  }
 }
 
 QuartetTable::QuartetTable(const QuartetCounts& counts, const IdClasses& classes) {

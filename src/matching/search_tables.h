@@ -41,12 +41,41 @@ class PairTable {
  public:
   PairTable(const MatchingRequest& request, const IdClasses& classes);
   PairValues get(std::uint32_t a, std::uint32_t b) const;
+  // No two players of the pool have a count.
+  bool empty() const { return table_.empty(); }
+  // No count is negative, so that a game never costs less than its grade part.
+  bool nonNegative() const { return nonNegative_; }
 
  private:
+  bool nonNegative_ = true;
   struct Hash {
     std::size_t operator()(std::uint64_t key) const { return mixBits(key); }
   };
   FlatTable<std::uint64_t, PairValues, Hash> table_;
+};
+
+// The grade part of a game's cost for every four grades in group order: the grade
+// mix plus the smallest grade gap a split allows, times 1000. Without pair counts
+// it is the game's whole cost; with counts that are never negative it is a lower
+// bound of it.
+class GradeCosts {
+ public:
+  static const GradeCosts& table();
+  double of(const std::array<int, 4>& weights, bool mixed) const {
+    return costs_[mixed ? 1 : 0][indexOf(weights)];
+  }
+
+ private:
+  static constexpr std::size_t kWeights = 7;  // weights 0 (no grade) to 6
+  static std::size_t indexOf(const std::array<int, 4>& w) {
+    return ((static_cast<std::size_t>(w[0]) * kWeights + static_cast<std::size_t>(w[1])) *
+                kWeights +
+            static_cast<std::size_t>(w[2])) *
+               kWeights +
+           static_cast<std::size_t>(w[3]);
+  }
+  GradeCosts();
+  std::array<std::vector<double>, 2> costs_;
 };
 
 // Four classes in ascending order.

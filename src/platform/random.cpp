@@ -25,6 +25,13 @@ std::uint64_t osSeed() {
   return (static_cast<std::uint64_t>(device()) << 32) ^ device();
 }
 
+// Mulberry32's output of one state.
+std::uint32_t mulberry(std::uint32_t t) {
+  t = (t ^ (t >> 15)) * (t | 1u);
+  t ^= t + (t ^ (t >> 7)) * (t | 61u);
+  return t ^ (t >> 14);
+}
+
 }  // namespace
 
 DefaultRandom::DefaultRandom() : DefaultRandom(osSeed()) {}
@@ -51,14 +58,17 @@ double DefaultRandom::next() {
 }
 
 std::uint32_t Mulberry32::nextUint32() {
-  state_ += 1831565813u;
-  std::uint32_t t = state_;
-  t = (t ^ (t >> 15)) * (t | 1u);
-  t ^= t + (t ^ (t >> 7)) * (t | 61u);
-  return t ^ (t >> 14);
+  state_ += kStep;
+  return mulberry(state_);
 }
 
 double Mulberry32::next() { return static_cast<double>(nextUint32()) / 4294967296.0; }
+
+void Mulberry32::peek(std::span<const std::uint32_t> ahead, std::span<double> out) const {
+  for (std::size_t i = 0; i < ahead.size(); ++i) {
+    out[i] = static_cast<double>(mulberry(state_ + (ahead[i] + 1u) * kStep)) / 4294967296.0;
+  }
+}
 
 std::uint32_t OsCryptoRandom::nextUint32() {
   std::uint32_t value = 0;

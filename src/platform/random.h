@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace plumora::platform {
 
@@ -11,6 +12,19 @@ class Random {
  public:
   virtual ~Random() = default;
   virtual double next() = 0;
+};
+
+// A counter-based source: its k-th draw depends on nothing but k and the seed, so
+// draws can be read ahead of the current place, in any order, and jumped over in
+// constant time. The court search uses this to compute only the draws that can
+// change its outcome and to step over the rest, landing where reading them all
+// would have left the stream.
+class SeekableRandom : public Random {
+ public:
+  // out[i] = what next() would return after ahead[i] further draws. Does not move.
+  virtual void peek(std::span<const std::uint32_t> ahead, std::span<double> out) const = 0;
+  // Moves past `count` draws, exactly as `count` calls of next() would.
+  virtual void skip(std::uint64_t count) = 0;
 };
 
 // The ordinary generator of the running program, seeded from the OS.
@@ -30,13 +44,16 @@ class DefaultRandom final : public Random {
 
 // The published 32-bit Mulberry32 generator, bit-exact, so that a seed repeats a
 // run on any machine.
-class Mulberry32 final : public Random {
+class Mulberry32 final : public SeekableRandom {
  public:
   explicit Mulberry32(std::uint32_t seed) : state_(seed) {}
   double next() override;
   std::uint32_t nextUint32();
+  void peek(std::span<const std::uint32_t> ahead, std::span<double> out) const override;
+  void skip(std::uint64_t count) override { state_ += static_cast<std::uint32_t>(count) * kStep; }
 
  private:
+  static constexpr std::uint32_t kStep = 1831565813u;
   std::uint32_t state_;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace plumora::platform {
 namespace {
@@ -43,6 +44,38 @@ TEST(DefaultRandom, StaysInUnitInterval) {
     ASSERT_GE(value, 0.0);
     ASSERT_LT(value, 1.0);
   }
+}
+
+// Reading ahead and jumping must land exactly where drawing one by one does: the
+// court search relies on it to step over draws it does not need.
+TEST(SeekableRandom, PeekAndSkipAgreeWithDrawingInOrder) {
+  const auto check = [](auto make) {
+    auto reader = make();
+    auto drawer = make();
+    for (int round = 0; round < 50; ++round) {
+      const std::vector<std::uint32_t> ahead{0, 7, 3, 3, static_cast<std::uint32_t>(round)};
+      std::vector<double> peeked(ahead.size());
+      reader.peek(ahead, peeked);
+      std::vector<double> drawn;
+      for (std::uint32_t i = 0; i <= 7 + static_cast<std::uint32_t>(round); ++i) {
+        drawn.push_back(drawer.next());
+      }
+      for (std::size_t i = 0; i < ahead.size(); ++i) EXPECT_EQ(peeked[i], drawn[ahead[i]]);
+      reader.skip(drawn.size());
+      EXPECT_EQ(reader.next(), drawer.next());
+    }
+  };
+  check([] { return Mulberry32(12345); });
+}
+
+TEST(SeekableRandom, SkippingAWholePeriodOfMulberry32ComesBackToTheSamePlace) {
+  Mulberry32 jumped(9);
+  Mulberry32 stayed(9);
+  jumped.skip(std::uint64_t{1} << 32);
+  EXPECT_EQ(jumped.next(), stayed.next());
+  jumped.skip((std::uint64_t{3} << 32) + 2);
+  stayed.skip(2);
+  EXPECT_EQ(jumped.next(), stayed.next());
 }
 
 TEST(OsCryptoRandom, GivesVaryingWords) {
