@@ -1,7 +1,8 @@
-// The court search on a full roster and the load simulator's whole run. Targets on
-// the 2-core reference machine, Release: autoMatch 4 courts <= 30 ms, 20 courts
-// <= 500 ms; simulation of 400 players on 4 courts for 50 rounds <= 1500 ms with
-// its slowest round under 250 ms.
+// The court search on a full roster, without and with an evening's history, and the
+// load simulator's whole run. Targets on the 2-core reference machine, Release:
+// autoMatch 4 courts <= 2 ms, 20 courts <= 30 ms, each within twice that with the
+// counts of 40 played rounds; simulation of 400 players on 4 courts for 50 rounds
+// <= 1500 ms with its slowest round under 250 ms.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 
 #include "matching/auto_match.h"
 #include "matching/load_simulation.h"
+#include "matching/pair_counts.h"
 #include "platform/random.h"
 
 namespace {
@@ -34,6 +36,31 @@ matching::MatchingRequest fullRoster(int courts) {
   return request;
 }
 
+// The partner, opponent and quartet counts of 40 played rounds of random fours on
+// as many courts, and the last round's games as the previous groups.
+void addHistory(matching::MatchingRequest& request) {
+  constexpr int kPlayedRounds = 40;
+  platform::Mulberry32 random(99);
+  std::vector<std::string> ids;
+  for (const auto& p : request.players) ids.push_back(p.id);
+  std::vector<matching::Lineup> games;
+  for (int round = 0; round < kPlayedRounds; ++round) {
+    for (std::size_t i = ids.size(); i-- > 1;) {
+      std::swap(ids[i], ids[static_cast<std::size_t>(random.next() * static_cast<double>(i + 1))]);
+    }
+    request.previousGroups.clear();
+    for (int court = 0; court < request.courtCount; ++court) {
+      const auto at = ids.begin() + 4 * court;
+      games.push_back({"round-" + std::to_string(round), {at[0], at[1]}, {at[2], at[3]}});
+      request.previousGroups.push_back({at[0], at[1], at[2], at[3]});
+    }
+  }
+  auto pairs = matching::countPairings(games);
+  request.partnerCounts = std::move(pairs.partners);
+  request.opponentCounts = std::move(pairs.opponents);
+  request.quartetCounts = matching::countQuartets(games);
+}
+
 void autoMatchFullRoster(benchmark::State& state) {
   const auto request = fullRoster(static_cast<int>(state.range(0)));
   for (auto _ : state) {
@@ -43,6 +70,17 @@ void autoMatchFullRoster(benchmark::State& state) {
   }
 }
 BENCHMARK(autoMatchFullRoster)->ArgName("courts")->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond);
+
+void autoMatchWithHistory(benchmark::State& state) {
+  auto request = fullRoster(static_cast<int>(state.range(0)));
+  addHistory(request);
+  for (auto _ : state) {
+    platform::Mulberry32 random(7);
+    auto result = matching::autoMatch(request, random);
+    benchmark::DoNotOptimize(result);
+  }
+}
+BENCHMARK(autoMatchWithHistory)->ArgName("courts")->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond);
 
 double monotonicMs() {
   return std::chrono::duration<double, std::milli>(
