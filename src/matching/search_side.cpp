@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace plumora::matching::search {
 
 namespace {
 
 constexpr double kJitter = 10;
+constexpr double kNoCutoff = std::numeric_limits<double>::infinity();
 // Up to this many keys are sorted by insertion alone.
 constexpr std::size_t kFewKeys = 16;
 // Beyond this power of two no pool of whole numbers stays below 2^53 in sum.
@@ -21,7 +23,7 @@ bool whole(double x) { return std::trunc(x) == x; }
 ExactPriorities::ExactPriorities(const std::vector<MatchingPlayer>& players) {
   int scale = 0;
   for (const auto& p : players) {
-    // A power that makes one priority whole makes every smaller power's whole ones whole too.
+    // A priority made whole by one power of two stays whole at every higher one.
     while (scale <= kMostScale && !whole(std::ldexp(p.priority, scale))) ++scale;
     if (scale > kMostScale) return;
   }
@@ -54,119 +56,154 @@ void ChosenMeasures::add(const ChosenMeasures& other) {
   atLeast += other.atLeast;
 }
 
-SearchSide::SearchSide(const MatchingRequest& request, domain::Gender gender,
-                       std::uint32_t firstDraw, const ExactPriorities& exact,
-                       const OpportunityRange& range)
-    : firstDraw_(firstDraw), leastGames_(range.least) {
+SideRanks::SideRanks(const MatchingRequest& request, domain::Gender gender, std::uint32_t firstDraw,
+                     const ExactPriorities& exact, const OpportunityRange& range)
+    : leastGames_(range.least) {
+  std::vector<std::uint32_t> entries;
   for (std::size_t i = 0; i < request.players.size(); ++i) {
-    const auto& player = request.players[i];
-    if (player.gender != gender) continue;
-    entries_.push_back(static_cast<std::uint32_t>(i));
+    if (request.players[i].gender == gender) entries.push_back(static_cast<std::uint32_t>(i));
+  }
+  std::vector<std::uint32_t> byPriority(entries.size());
+  for (std::uint32_t p = 0; p < byPriority.size(); ++p) byPriority[p] = p;
+  std::stable_sort(byPriority.begin(), byPriority.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return request.players[entries[a]].priority < request.players[entries[b]].priority;
+  });
+  for (const std::uint32_t position : byPriority) {
+    const std::uint32_t entry = entries[position];
+    const auto& player = request.players[entry];
+    entry_.push_back(entry);
+    position_.push_back(position);
+    place_.push_back(firstDraw + position);
     priority_.push_back(player.priority);
-    scaled_.push_back(exact.exact() ? exact.scaled(i) : 0);
+    scaled_.push_back(exact.exact() ? exact.scaled(entry) : 0);
     games_.push_back(player.opportunityCount);
   }
-  byPriority_.resize(entries_.size());
-  for (std::uint32_t p = 0; p < byPriority_.size(); ++p) byPriority_[p] = p;
-  std::stable_sort(
-      byPriority_.begin(), byPriority_.end(),
-      [this](std::uint32_t a, std::uint32_t b) { return priority_[a] < priority_[b]; });
-  reach_.resize(entries_.size() + 1);
-  doubtful_.resize(entries_.size());
-  front_.resize(entries_.size());
-  scratch_.resize(entries_.size());
-  sorted_.resize(entries_.size());
-  buckets_.resize(entries_.size() + 1);
-  bucketOf_.resize(entries_.size());
-  places_.resize(entries_.size());
-  draws_.resize(entries_.size());
+  reach_.resize(entries.size() + 1);
 }
 
-std::size_t SearchSide::countUpTo(double limit) const {
-  return static_cast<std::size_t>(
-      std::upper_bound(byPriority_.begin(), byPriority_.end(), limit,
-                       [this](double l, std::uint32_t p) { return l < priority_[p]; }) -
-      byPriority_.begin());
-}
-
-ChosenMeasures SearchSide::measuresOf(std::uint32_t position) const {
-  return ChosenMeasures{scaled_[position], games_[position], games_[position] == leastGames_};
+std::size_t SideRanks::countUpTo(double limit) const {
+  return static_cast<std::size_t>(std::upper_bound(priority_.begin(), priority_.end(), limit) -
+                                  priority_.begin());
 }
 
 // A key is never below its priority nor above priority + 10 (as the double sum
 // rounds), so a player whose priority lies above the count-th player's priority + 10
 // always has `count` keys before it, and a player is sure of a place when fewer than
 // `count` others have a priority at most its own + 10.
-const SearchSide::Reach& SearchSide::reachOf(std::size_t count) {
+void SideRanks::prepare(std::size_t count) {
   auto& cached = reach_[count];
-  if (cached) return *cached;
+  if (cached) return;
   Reach reach;
   reach.sureMeasures.mostGames = leastGames_;
   if (count > 0) {
-    reach.reachable =
-        static_cast<std::uint32_t>(countUpTo(priority_[byPriority_[count - 1]] + kJitter));
-    while (reach.sure < count &&
-           countUpTo(priority_[byPriority_[reach.sure]] + kJitter) - 1 < count) {
-      reach.sureMeasures.add(measuresOf(byPriority_[reach.sure]));
+    reach.reachable = static_cast<std::uint32_t>(countUpTo(priority_[count - 1] + kJitter));
+    while (reach.sure < count && countUpTo(priority_[reach.sure] + kJitter) - 1 < count) {
+      reach.sureMeasures.add(measuresOf(reach.sure));
       ++reach.sure;
     }
+    reach.cutoff = cutoffFor(reach.sure, reach.reachable, count - reach.sure);
   }
   cached = reach;
-  return *cached;
 }
 
-void SearchSide::readKeys(std::span<Ranked> ranked, const DrawWindow& window) {
-  for (std::size_t i = 0; i < ranked.size(); ++i) places_[i] = firstDraw_ + ranked[i].position;
-  window.read(std::span(places_).first(ranked.size()), std::span(draws_).first(ranked.size()));
-  for (std::size_t i = 0; i < ranked.size(); ++i) {
-    ranked[i].key = priority_[ranked[i].position] + draws_[i] * kJitter;
+// A key below which, with draws spread evenly over [0, 1), the expected number of
+// keys of ranks [from, to) exceeds `chosen` by a wide margin, so that one pass can
+// set aside the keys that cannot be among the smallest. Infinity when few are
+// chosen or most of them are.
+double SideRanks::cutoffFor(std::uint32_t from, std::uint32_t to, std::size_t chosen) const {
+  const double wanted =
+      static_cast<double>(chosen) + 3 * std::sqrt(static_cast<double>(chosen)) + 3;
+  if (chosen <= kFewKeys || wanted * 1.25 >= static_cast<double>(to - from)) return kNoCutoff;
+  const auto expectedBelow = [&](double cutoff) {
+    double expected = 0;
+    for (std::uint32_t rank = from; rank < to; ++rank) {
+      expected += std::clamp((cutoff - priority_[rank]) / kJitter, 0.0, 1.0);
+    }
+    return expected;
+  };
+  double low = priority_[from];
+  double high = priority_[to - 1] + kJitter;
+  for (int step = 0; step < 64 && low < high; ++step) {
+    const double middle = low + (high - low) / 2;
+    (expectedBelow(middle) < wanted ? low : high) = middle;
   }
+  return high;
+}
+
+SearchSide::SearchSide(const SideRanks& ranks) : ranks_(ranks) {
+  const std::size_t n = ranks.size();
+  draws_.resize(n);
+  listed_.resize(n);
+  chosen_.resize(n);
+  sure_.resize(n);
+  front_.resize(n);
+  buckets_.resize(n);
+}
+
+void SearchSide::readDraws(std::uint32_t from, std::uint32_t to, const DrawWindow& window) {
+  const std::size_t n = to - from;
+  window.read(std::span(ranks_.place_).subspan(from, n), std::span(draws_).first(n));
+}
+
+std::size_t SearchSide::listKeys(std::uint32_t from, std::uint32_t to, double cutoff) {
+  std::size_t listed = 0;
+  for (std::uint32_t rank = from; rank < to; ++rank) {
+    const double key = ranks_.priority_[rank] + draws_[rank - from] * kJitter;
+    listed_[listed] = Ranked{key, rank};
+    listed += key < cutoff ? 1 : 0;
+  }
+  return listed;
 }
 
 ChosenMeasures SearchSide::choose(std::size_t count, const DrawWindow& window) {
-  current_ = &reachOf(count);
+  current_ = &ranks_.reach(count);
   count_ = count;
-  const std::size_t sure = current_->sure;
-  const std::size_t doubtful = current_->reachable - sure;
-  chosen_ = count - sure;
-  for (std::size_t i = 0; i < doubtful; ++i) doubtful_[i].position = byPriority_[sure + i];
-  chosenKeysRead_ = chosen_ > 0 && chosen_ < doubtful;
-  if (chosenKeysRead_) {
-    const auto inDoubt = std::span(doubtful_).first(doubtful);
-    readKeys(inDoubt, window);
-    sortByKey(inDoubt);
-  }
+  const std::uint32_t sure = current_->sure;
+  const std::uint32_t reachable = current_->reachable;
+  const std::size_t chosen = count - sure;
+  chosenKeysRead_ = chosen > 0 && chosen < reachable - sure;
   ChosenMeasures measures = current_->sureMeasures;
-  for (std::size_t i = 0; i < chosen_; ++i) measures.add(measuresOf(doubtful_[i].position));
+  if (chosenKeysRead_) {
+    readDraws(sure, reachable, window);
+    double bound = current_->cutoff;
+    std::size_t listed = listKeys(sure, reachable, bound);
+    if (listed < chosen) {
+      bound = kNoCutoff;
+      listed = listKeys(sure, reachable, bound);
+    }
+    sortSmallest(std::span(listed_).first(listed), chosen, bound, chosen_);
+    for (std::size_t i = 0; i < chosen; ++i) measures.add(ranks_.measuresOf(chosen_[i].rank));
+  } else {
+    for (std::uint32_t rank = sure; rank < count; ++rank) measures.add(ranks_.measuresOf(rank));
+  }
   return measures;
 }
 
 void SearchSide::order(const DrawWindow& window) {
-  const std::size_t sure = current_->sure;
-  const auto sureOnes = std::span(scratch_).first(sure);
-  for (std::size_t i = 0; i < sure; ++i) sureOnes[i].position = byPriority_[i];
-  readKeys(sureOnes, window);
-  sortByKey(sureOnes);
-  const auto chosen = std::span(doubtful_).first(chosen_);
-  if (!chosenKeysRead_) {
-    readKeys(chosen, window);
-    sortByKey(chosen);
-  }
-  std::merge(sureOnes.begin(), sureOnes.end(), chosen.begin(), chosen.end(), front_.begin(),
-             Before{});
+  const auto count = static_cast<std::uint32_t>(count_);
+  const std::uint32_t sure = chosenKeysRead_ ? current_->sure : count;
+  readDraws(0, sure, window);
+  sortSmallest(std::span(listed_).first(listKeys(0, sure, kNoCutoff)), sure, kNoCutoff,
+               chosenKeysRead_ ? sure_ : front_);
+  if (!chosenKeysRead_) return;
+  std::merge(sure_.begin(), sure_.begin() + sure, chosen_.begin(),
+             chosen_.begin() + static_cast<std::ptrdiff_t>(count - sure), front_.begin(),
+             [this](const Ranked& a, const Ranked& b) { return before(a, b); });
 }
 
-// Keys of players listed in priority order. Counting them into buckets of equal
-// width between the smallest priority and the largest + 10 leaves only neighbours
-// out of order, which insertion then puts right; keys spread too unevenly for the
-// buckets to part them fall back to a plain sort.
-void SearchSide::sortByKey(std::span<Ranked> items) {
-  const Before before;
+// Listed in order of priority, keys lie between the first priority and the last + 10
+// (or the bound). Counting them into buckets of equal width parts them in order but
+// for neighbours, which insertion puts right; equal keys always share a bucket, so
+// the buckets up to the one that reaches `count` hold the smallest keys. Keys too
+// unevenly spread for the buckets to part them get a plain sort.
+void SearchSide::sortSmallest(std::span<const Ranked> items, std::size_t count, double bound,
+                              std::vector<Ranked>& out) {
+  const auto less = [this](const Ranked& a, const Ranked& b) { return before(a, b); };
   const auto insertionSort = [&](std::span<Ranked> span) {
     for (std::size_t i = 1; i < span.size(); ++i) {
       const Ranked item = span[i];
       std::size_t at = i;
-      while (at > 0 && before(item, span[at - 1])) {
+      while (at > 0 && less(item, span[at - 1])) {
         span[at] = span[at - 1];
         --at;
       }
@@ -174,28 +211,43 @@ void SearchSide::sortByKey(std::span<Ranked> items) {
     }
   };
   const std::size_t n = items.size();
+  if (count == 0) return;
   if (n <= kFewKeys) {
-    insertionSort(items);
-    return;
+    std::copy(items.begin(), items.end(), out.begin());
+    return insertionSort(std::span(out).first(n));
   }
-  const double low = priority_[items.front().position];
-  const double width = priority_[items.back().position] + kJitter - low;
+  const double low = ranks_.priority_[items.front().rank];
+  const double width = std::min(bound, ranks_.priority_[items.back().rank] + kJitter) - low;
   const double scale = width > 0 ? static_cast<double>(n) / width : 0;
-  std::fill_n(buckets_.begin(), n + 1, 0u);
+  const auto lastBucket = static_cast<std::int32_t>(n - 1);
+  const auto bucketOf = [&](double key) {
+    // (key - low) * scale lies in [0, n] give or take rounding: a 32-bit conversion does.
+    return static_cast<std::uint32_t>(
+        std::min(lastBucket, static_cast<std::int32_t>((key - low) * scale)));
+  };
+  std::fill_n(buckets_.begin(), n, 0u);
+  for (const Ranked& item : items) ++buckets_[bucketOf(item.key)];
+  // Counts become starting places, up to the bucket that reaches `count`.
+  std::uint32_t last = 0;
+  std::uint32_t placed = 0;
   std::uint32_t fullest = 0;
+  for (;; ++last) {
+    const std::uint32_t size = buckets_[last];
+    fullest = std::max(fullest, size);
+    buckets_[last] = placed;
+    placed += size;
+    if (placed >= count) break;
+  }
   for (const Ranked& item : items) {
-    const auto b = std::min(n - 1, static_cast<std::size_t>((item.key - low) * scale));
-    bucketOf_[item.position] = static_cast<std::uint32_t>(b);
-    fullest = std::max(fullest, ++buckets_[b + 1]);
+    const std::uint32_t b = bucketOf(item.key);
+    if (b <= last) out[buckets_[b]++] = item;
   }
+  const auto smallest = std::span(out).first(placed);
   if (fullest > kFewKeys) {
-    std::sort(items.begin(), items.end(), before);
-    return;
+    std::sort(smallest.begin(), smallest.end(), less);
+  } else {
+    insertionSort(smallest);
   }
-  for (std::size_t b = 1; b <= n; ++b) buckets_[b] += buckets_[b - 1];
-  for (const Ranked& item : items) sorted_[buckets_[bucketOf_[item.position]]++] = item;
-  std::copy_n(sorted_.begin(), n, items.begin());
-  insertionSort(items);
 }
 
 }  // namespace plumora::matching::search

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "matching/draw_window.h"
@@ -50,24 +51,65 @@ struct ChosenMeasures {
   void add(const ChosenMeasures& other);
 };
 
-// One gender's players of the pool and the front of their order in one attempt.
-//
 // A player's key is priority + draw x 10, so only players whose priority lies
-// within ten points of the front can reach it; their draws are the only ones read.
-// Players so far ahead that nobody can pass them are sure of their place; only the
-// others' draws decide who is in the front, and the sure players' draws are read
-// only when the attempt is worth ordering.
-class SearchSide {
+// within ten points of the front of the order can reach it; their draws are the
+// only ones read. Players so far ahead that nobody can pass them are sure of their
+// place; only the others' draws decide who is in the front, and the sure players'
+// draws are read only when the attempt is worth ordering.
+
+// One gender's players of the pool, numbered by rank: their place in the order of
+// priority (request order among equal priorities). Read-only while attempts run.
+class SideRanks {
  public:
   // `firstDraw`: the place in each attempt's window of the draw of this side's
   // first player; the others follow in request order.
-  SearchSide(const MatchingRequest& request, domain::Gender gender, std::uint32_t firstDraw,
-             const ExactPriorities& exact, const OpportunityRange& range);
+  SideRanks(const MatchingRequest& request, domain::Gender gender, std::uint32_t firstDraw,
+            const ExactPriorities& exact, const OpportunityRange& range);
 
-  std::size_t size() const { return entries_.size(); }
+  std::size_t size() const { return entry_.size(); }
 
-  // Settles who makes the front of `count` players (at most size()) in the open
-  // attempt, as the `count` smallest keys would, ties to the earlier player.
+  // For a front of `count` players: the first `sure` ranks are in it whatever the
+  // draws, and no rank from `reachable` on can reach it.
+  struct Reach {
+    std::uint32_t sure = 0;
+    std::uint32_t reachable = 0;
+    ChosenMeasures sureMeasures;
+    double cutoff = 0;  // see cutoffFor
+  };
+
+  // Works out the reach of a front size before attempts read it.
+  void prepare(std::size_t count);
+  const Reach& reach(std::size_t count) const { return *reach_[count]; }
+
+ private:
+  friend class SearchSide;
+
+  std::size_t countUpTo(double limit) const;
+  ChosenMeasures measuresOf(std::uint32_t rank) const {
+    return ChosenMeasures{scaled_[rank], games_[rank], games_[rank] == leastGames_};
+  }
+  double cutoffFor(std::uint32_t from, std::uint32_t to, std::size_t chosen) const;
+
+  std::int64_t leastGames_;
+  // By rank.
+  std::vector<std::uint32_t> entry_;     // request entry
+  std::vector<std::uint32_t> position_;  // place among this side in request order
+  std::vector<std::uint32_t> place_;     // place of the draw in the attempt's window
+  std::vector<double> priority_;
+  std::vector<std::int64_t> scaled_;
+  std::vector<std::int64_t> games_;
+  std::vector<std::optional<Reach>> reach_;  // by front size
+};
+
+// The front of one side's order in the attempt in hand; one per thread.
+class SearchSide {
+ public:
+  explicit SearchSide(const SideRanks& ranks);
+
+  std::size_t size() const { return ranks_.size(); }
+
+  // Settles who makes the front of `count` players (at most size(), prepared) in
+  // the open attempt, as the `count` smallest keys would, ties to the earlier player.
   ChosenMeasures choose(std::size_t count, const DrawWindow& window);
 
   // Orders the chosen front by key, ties in request order, as a stable sort of all
@@ -75,58 +117,37 @@ class SearchSide {
   void order(const DrawWindow& window);
 
   // The request entry at `place` of the ordered front.
-  std::uint32_t entryAt(std::size_t place) const { return entries_[front_[place].position]; }
+  std::uint32_t entryAt(std::size_t place) const { return ranks_.entry_[front_[place].rank]; }
 
  private:
   struct Ranked {
     double key;
-    std::uint32_t position;
+    std::uint32_t rank;
   };
 
-  struct Before {
-    bool operator()(const Ranked& a, const Ranked& b) const {
-      return a.key < b.key || (a.key == b.key && a.position < b.position);
-    }
-  };
+  // Reads the draws of ranks [from, to) into draws_.
+  void readDraws(std::uint32_t from, std::uint32_t to, const DrawWindow& window);
+  // Lists in listed_, in rank order, the keys below `cutoff` of the ranks whose
+  // draws were read last; returns how many.
+  std::size_t listKeys(std::uint32_t from, std::uint32_t to, double cutoff);
+  // Puts the `count` smallest of `items` (listed in rank order, keys below
+  // `bound`) first in `out`, sorted, ties in request order.
+  void sortSmallest(std::span<const Ranked> items, std::size_t count, double bound,
+                    std::vector<Ranked>& out);
+  bool before(const Ranked& a, const Ranked& b) const {
+    return a.key < b.key || (a.key == b.key && ranks_.position_[a.rank] < ranks_.position_[b.rank]);
+  }
 
-  // For a front of one size: players sure of their place are the first `sure` of
-  // the priority order, and none past the first `reachable` can reach it.
-  struct Reach {
-    std::uint32_t sure = 0;
-    std::uint32_t reachable = 0;
-    ChosenMeasures sureMeasures;
-  };
-
-  const Reach& reachOf(std::size_t count);
-  std::size_t countUpTo(double limit) const;
-  ChosenMeasures measuresOf(std::uint32_t position) const;
-  // Fills the keys of `ranked` from the window.
-  void readKeys(std::span<Ranked> ranked, const DrawWindow& window);
-  // Sorts by key, ties in request order; `items` must be listed in priority order.
-  void sortByKey(std::span<Ranked> items);
-
-  std::uint32_t firstDraw_;
-  std::int64_t leastGames_;
-  std::vector<std::uint32_t> entries_;  // request entries of this gender, request order
-  std::vector<double> priority_;        // by position
-  std::vector<std::int64_t> scaled_;    // by position
-  std::vector<std::int64_t> games_;     // by position
-  std::vector<std::uint32_t> byPriority_;
-  std::vector<std::optional<Reach>> reach_;  // by front size
-
-  // The attempt in hand.
-  const Reach* current_ = nullptr;
+  const SideRanks& ranks_;
+  const SideRanks::Reach* current_ = nullptr;
   std::size_t count_ = 0;
-  std::vector<Ranked> doubtful_;  // players in doubt; the chosen ones first
-  std::size_t chosen_ = 0;
   bool chosenKeysRead_ = false;
-  std::vector<Ranked> front_;
-  std::vector<Ranked> scratch_;
-  std::vector<Ranked> sorted_;
-  std::vector<std::uint32_t> buckets_;
-  std::vector<std::uint32_t> bucketOf_;  // by position
-  std::vector<std::uint32_t> places_;
   std::vector<double> draws_;
+  std::vector<Ranked> listed_;
+  std::vector<Ranked> chosen_;
+  std::vector<Ranked> sure_;
+  std::vector<Ranked> front_;
+  std::vector<std::uint32_t> buckets_;
 };
 
 }  // namespace plumora::matching::search

@@ -64,9 +64,11 @@ std::uint32_t Mulberry32::nextUint32() {
 
 double Mulberry32::next() { return static_cast<double>(nextUint32()) / 4294967296.0; }
 
-void Mulberry32::peek(std::span<const std::uint32_t> ahead, std::span<double> out) const {
+void Mulberry32::peek(std::uint64_t base, std::span<const std::uint32_t> ahead,
+                      std::span<double> out) const {
+  const std::uint32_t first = state_ + static_cast<std::uint32_t>(base + 1) * kStep;
   for (std::size_t i = 0; i < ahead.size(); ++i) {
-    out[i] = static_cast<double>(mulberry(state_ + (ahead[i] + 1u) * kStep)) / 4294967296.0;
+    out[i] = static_cast<double>(mulberry(first + ahead[i] * kStep)) / 4294967296.0;
   }
 }
 

@@ -21,8 +21,10 @@ class Random {
 // would have left the stream.
 class SeekableRandom : public Random {
  public:
-  // out[i] = what next() would return after ahead[i] further draws. Does not move.
-  virtual void peek(std::span<const std::uint32_t> ahead, std::span<double> out) const = 0;
+  // out[i] = what next() would return after base + ahead[i] further draws. Does not
+  // move, so several threads may peek at once.
+  virtual void peek(std::uint64_t base, std::span<const std::uint32_t> ahead,
+                    std::span<double> out) const = 0;
   // Moves past `count` draws, exactly as `count` calls of next() would.
   virtual void skip(std::uint64_t count) = 0;
 };
@@ -49,7 +51,8 @@ class Mulberry32 final : public SeekableRandom {
   explicit Mulberry32(std::uint32_t seed) : state_(seed) {}
   double next() override;
   std::uint32_t nextUint32();
-  void peek(std::span<const std::uint32_t> ahead, std::span<double> out) const override;
+  void peek(std::uint64_t base, std::span<const std::uint32_t> ahead,
+            std::span<double> out) const override;
   void skip(std::uint64_t count) override { state_ += static_cast<std::uint32_t>(count) * kStep; }
 
  private:

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "builders.h"
+#include "matching/auto_match_threads.h"
 #include "matching/candidate.h"
 #include "matching/game_cost.h"
 #include "matching/pair_keys.h"
@@ -340,6 +341,50 @@ TEST(AutoMatch, GivesUpWhenAskedToStop) {
   testing::CountingRandom random(1);
   EXPECT_FALSE(autoMatch(requestOf(pool(4, 4), 2), random, stop.get_token()));
   EXPECT_EQ(random.draws(), 4u);  // the pattern shuffle only
+}
+
+// A source that can only be read in order: the search then reads every draw.
+class InOrderOnly final : public platform::Random {
+ public:
+  explicit InOrderOnly(std::uint32_t seed) : inner_(seed) {}
+  double next() override { return inner_.next(); }
+
+ private:
+  platform::Mulberry32 inner_;
+};
+
+// Reading only the draws that matter, on one thread or several, must give what
+// reading every draw in order gives, and leave the source at the same place.
+TEST(AutoMatch, AnswersAlikeWhateverDrawsItReadsAndOnAnyNumberOfThreads) {
+  platform::Mulberry32 make(31);
+  for (int round = 0; round < 12; ++round) {
+    std::vector<MatchingPlayer> players;
+    const int size = 8 + static_cast<int>(make.next() * 60);
+    for (int i = 0; i < size; ++i) {
+      players.push_back(pooled("p" + std::to_string(i),
+                               make.next() < 0.5 ? Gender::Man : Gender::Woman,
+                               domain::kAllGrades[static_cast<std::size_t>(make.next() * 6)],
+                               std::floor(make.next() * 4) * (round % 3 ? 7.5 : 0.1),
+                               static_cast<int>(make.next() * 3)));
+    }
+    MatchingRequest request = requestOf(players, 1 + static_cast<int>(make.next() * 8));
+    request.attemptsPerPattern = 1 + static_cast<int>(make.next() * 30);
+    if (round % 2) {
+      request.previousGroups = {{"p0", "p1", "p2", "p3"}, {"p4", "p5", "p6", "p7"}};
+      request.partnerCounts = {{pairKey("p0", "p4"), 100}, {pairKey("p1", "p5"), 50}};
+      request.quartetCounts = {{*quartetKey({"p0", "p4", "p5", "p1"}), 1}};
+    }
+    const auto seed = static_cast<std::uint32_t>(make.next() * 4294967296.0);
+    InOrderOnly inOrder(seed);
+    const auto expected = autoMatch(request, inOrder);
+    const double nextDraw = inOrder.next();
+    for (const unsigned threads : {1u, 2u, 3u, 4u}) {
+      platform::Mulberry32 random(seed);
+      EXPECT_EQ(autoMatchOnThreads(request, random, {}, threads), expected)
+          << "round " << round << ", " << threads << " threads";
+      EXPECT_EQ(random.next(), nextDraw) << "round " << round << ", " << threads << " threads";
+    }
+  }
 }
 
 TEST(IsBetterCandidate, ComparesSpreadThenPriorityThenRepeatsThenQuality) {

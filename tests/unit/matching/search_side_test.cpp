@@ -29,10 +29,11 @@ TEST(SearchSide, OrdersTheFrontAsAStableSortOfTheKeysWould) {
     for (int i = 0; i < size; ++i) draws.push_back(std::floor(make.next() * 3) / 4);
     const ExactPriorities exact(request.players);
     const OpportunityRange range(request.players);
-    SearchSide side(request, domain::Gender::Man, 0, exact, range);
+    SideRanks ranks(request, domain::Gender::Man, 0, exact, range);
+    SearchSide side(ranks);
     testing::ScriptedRandom random(draws);
     DrawWindow window(random);
-    window.open(static_cast<std::uint32_t>(size));
+    window.open(0, static_cast<std::uint32_t>(size));
 
     std::vector<std::uint32_t> expected(static_cast<std::size_t>(size));
     std::iota(expected.begin(), expected.end(), 0u);
@@ -41,6 +42,7 @@ TEST(SearchSide, OrdersTheFrontAsAStableSortOfTheKeysWould) {
              request.players[b].priority + draws[b] * 10;
     });
     const auto count = static_cast<std::size_t>(make.next() * (size + 1));
+    ranks.prepare(count);
     const ChosenMeasures chosen = side.choose(count, window);
     side.order(window);
     std::int64_t priority = 0;

@@ -53,14 +53,15 @@ TEST(SeekableRandom, PeekAndSkipAgreeWithDrawingInOrder) {
     auto reader = make();
     auto drawer = make();
     for (int round = 0; round < 50; ++round) {
+      const std::uint64_t base = static_cast<std::uint64_t>(round % 3);
       const std::vector<std::uint32_t> ahead{0, 7, 3, 3, static_cast<std::uint32_t>(round)};
       std::vector<double> peeked(ahead.size());
-      reader.peek(ahead, peeked);
+      reader.peek(base, ahead, peeked);
       std::vector<double> drawn;
-      for (std::uint32_t i = 0; i <= 7 + static_cast<std::uint32_t>(round); ++i) {
+      for (std::uint32_t i = 0; i <= base + 7 + static_cast<std::uint32_t>(round); ++i) {
         drawn.push_back(drawer.next());
       }
-      for (std::size_t i = 0; i < ahead.size(); ++i) EXPECT_EQ(peeked[i], drawn[ahead[i]]);
+      for (std::size_t i = 0; i < ahead.size(); ++i) EXPECT_EQ(peeked[i], drawn[base + ahead[i]]);
       reader.skip(drawn.size());
       EXPECT_EQ(reader.next(), drawer.next());
     }
