@@ -86,9 +86,33 @@ std::optional<Best> AttemptEvaluator::run(const Level& level, std::size_t first,
   const auto attempts = static_cast<std::size_t>(level.attempts);
   for (std::size_t i = first; i < last; ++i) {
     if (stop.stop_requested()) return std::nullopt;
-    attempt(level.patterns[i / attempts], level.tolerance, std::uint64_t{i} * size, size);
+    const CourtPattern& pattern = level.patterns[i / attempts];
+    if (best_.found && outOfReach(pattern)) {
+      const std::size_t next = std::min(last, (i / attempts + 1) * attempts);
+      window_.pass(std::uint64_t{next - i} * size);
+      i = next - 1;
+      continue;
+    }
+    attempt(pattern, level.tolerance, std::uint64_t{i} * size, size);
   }
   return best_;
+}
+
+// No attempt of the pattern can beat the best so far: even the best choice its
+// players allow is worse on the spread or the summed priority. The best only gets
+// better, so the pattern's remaining attempts can all be passed over.
+bool AttemptEvaluator::outOfReach(const CourtPattern& pattern) const {
+  const auto& men =
+      context_.men.reach(static_cast<std::size_t>(2 * pattern.mixed + 4 * pattern.mens));
+  const auto& women =
+      context_.women.reach(static_cast<std::size_t>(2 * pattern.mixed + 4 * pattern.womens));
+  ChosenMeasures reachable = men.bestMeasures;
+  reachable.add(women.bestMeasures);
+  const MatchingCandidate& best = best_.measures;
+  const double spread = spreadOf(reachable);
+  if (spread != best.projectedSpread) return spread > best.projectedSpread;
+  return context_.exact.exact() &&
+         context_.exact.unscaled(reachable.scaledPriority) > best.selectedPriority;
 }
 
 void AttemptEvaluator::attempt(const CourtPattern& pattern, int tolerance,

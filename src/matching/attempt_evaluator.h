@@ -89,6 +89,7 @@ class AttemptEvaluator {
  private:
   void attempt(const CourtPattern& pattern, int tolerance, std::uint64_t windowStart,
                std::uint32_t windowSize);
+  bool outOfReach(const CourtPattern& pattern) const;
   bool arrange(const CourtPattern& pattern, int tolerance);
   bool cannotWin() const;
   void orderTypes(const CourtPattern& pattern);

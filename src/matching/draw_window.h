@@ -29,6 +29,13 @@ class DrawWindow {
     for (double& draw : buffer_) draw = source_.next();
   }
 
+  // Passes over the windows of attempts nobody needs: a source read in order must
+  // still read their draws.
+  void pass(std::uint64_t draws) {
+    if (seekable_) return;
+    for (std::uint64_t i = 0; i < draws; ++i) source_.next();
+  }
+
   // out[i] = the draw at place places[i] of the open window.
   void read(std::span<const std::uint32_t> places, std::span<double> out) const {
     if (seekable_) return seekable_->peek(start_, places, out);

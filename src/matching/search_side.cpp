@@ -103,7 +103,23 @@ void SideRanks::prepare(std::size_t count) {
     }
     reach.cutoff = cutoffFor(reach.sure, reach.reachable, count - reach.sure);
   }
+  reach.bestMeasures = bestChoiceOf(reach, count - reach.sure);
   cached = reach;
+}
+
+// Ranks ascend with priority, so the least summed priority takes the first ranks in
+// doubt; the game counts are bounded each on its own, as if the fewest-games players
+// could always be the ones chosen.
+ChosenMeasures SideRanks::bestChoiceOf(const Reach& reach, std::size_t chosen) const {
+  ChosenMeasures best = reach.sureMeasures;
+  std::vector<std::int64_t> games(games_.begin() + reach.sure, games_.begin() + reach.reachable);
+  std::sort(games.begin(), games.end());
+  for (std::size_t i = 0; i < chosen; ++i) {
+    best.scaledPriority += scaled_[reach.sure + i];
+    best.mostGames = std::max(best.mostGames, games[i]);
+    best.atLeast += games[i] == leastGames_ ? 1 : 0;
+  }
+  return best;
 }
 
 // A key below which, with draws spread evenly over [0, 1), the expected number of

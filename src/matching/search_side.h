@@ -74,6 +74,10 @@ class SideRanks {
     std::uint32_t sure = 0;
     std::uint32_t reachable = 0;
     ChosenMeasures sureMeasures;
+    // The most any choice of the players in doubt can do for the measures: the
+    // least priority, the smallest largest game count, the most players at the
+    // pool's least count.
+    ChosenMeasures bestMeasures;
     double cutoff = 0;  // see cutoffFor
   };
 
@@ -89,6 +93,7 @@ class SideRanks {
     return ChosenMeasures{scaled_[rank], games_[rank], games_[rank] == leastGames_};
   }
   double cutoffFor(std::uint32_t from, std::uint32_t to, std::size_t chosen) const;
+  ChosenMeasures bestChoiceOf(const Reach& reach, std::size_t chosen) const;
 
   std::int64_t leastGames_;
   // By rank.
