@@ -5,7 +5,7 @@
 // `simulate --json` without its two timing members).
 //
 // To record the files anew, after a change that is meant to change results, run
-// this test with PLUMORA_RECORD_GOLDEN=1: it writes the files from the real
+// the tests with PLUMORA_RECORD_GOLDEN=1: they write the files from the real
 // plumora-cli instead of comparing.
 #include <gtest/gtest.h>
 
@@ -105,24 +105,52 @@ class Differences {
   int count_ = 0;
 };
 
-TEST(Golden, MatchOutputsStayByteForByteTheRecordedOnes) {
-  if (recording()) {
-    std::vector<std::pair<std::string, std::string>> lines;
-    for (int n = 1; n <= kGoldenMatchCases; ++n) {
-      const auto c = goldenMatchCase(n);
-      const std::string text = matching::toJson(c.request).dump();
-      lines.emplace_back(matchHeader(c, text),
+std::string simulationHeader(const GoldenSimulationCase& c) {
+  return "case " + std::to_string(c.number) + " · " + simulateArgs(c);
+}
+
+TEST(Golden, RecordsTheFilesFromThePlumoraCliWhenAsked) {
+  if (!recording()) GTEST_SKIP() << "PLUMORA_RECORD_GOLDEN is not set";
+  std::vector<std::pair<std::string, std::string>> matches;
+  for (int n = 1; n <= kGoldenMatchCases; ++n) {
+    const auto c = goldenMatchCase(n);
+    const std::string text = matching::toJson(c.request).dump();
+    matches.emplace_back(matchHeader(c, text),
                          programOutput("match --seed " + std::to_string(c.seed), text));
-    }
-    record(kMatchFile,
-           "# Outputs of `plumora-cli match --seed SEED` for the requests of golden_cases.cpp.\n",
-           lines);
-    GTEST_SKIP() << "recorded " << kMatchFile;
   }
+  record(kMatchFile,
+         "# Outputs of `plumora-cli match --seed SEED` for the requests of golden_cases.cpp.\n",
+         matches);
+  std::vector<std::pair<std::string, std::string>> simulations;
+  for (const auto& c : goldenSimulationCases()) {
+    const auto json = domain::parseJson(programOutput(simulateArgs(c) + " --json"));
+    ASSERT_TRUE(json) << simulateArgs(c);
+    simulations.emplace_back(simulationHeader(c), withoutTimings(*json));
+  }
+  record(kSimulationFile,
+         "# Reports of `plumora-cli simulate ... --json` without elapsedMs and slowestRoundMs.\n",
+         simulations);
+}
+
+// The cases are checked in a few shares, each a test of its own, so that the
+// heaviest need not run one after the other.
+constexpr int kShares = 4;
+
+class GoldenShare : public ::testing::TestWithParam<int> {
+ protected:
+  bool mine(int number) const { return (number - 1) % kShares == GetParam(); }
+};
+
+using GoldenMatch = GoldenShare;
+using GoldenSimulation = GoldenShare;
+
+TEST_P(GoldenMatch, OutputsStayByteForByteTheRecordedOnes) {
+  if (recording()) GTEST_SKIP() << "recording";
   const auto golden = readGolden(kMatchFile);
   ASSERT_EQ(golden.size(), static_cast<std::size_t>(kGoldenMatchCases)) << kMatchFile;
   Differences differences;
   for (int n = 1; n <= kGoldenMatchCases; ++n) {
+    if (!mine(n)) continue;
     const auto c = goldenMatchCase(n);
     const std::string text = matching::toJson(c.request).dump();
     const Recorded& recorded = golden.at(n);
@@ -140,29 +168,18 @@ TEST(Golden, MatchOutputsStayByteForByteTheRecordedOnes) {
   }
 }
 
-TEST(Golden, SimulationReportsStayByteForByteTheRecordedOnesApartFromTimings) {
+TEST_P(GoldenSimulation, ReportsStayByteForByteTheRecordedOnesApartFromTimings) {
+  if (recording()) GTEST_SKIP() << "recording";
   const auto cases = goldenSimulationCases();
-  if (recording()) {
-    std::vector<std::pair<std::string, std::string>> lines;
-    for (const auto& c : cases) {
-      const auto json = domain::parseJson(programOutput(simulateArgs(c) + " --json"));
-      ASSERT_TRUE(json) << simulateArgs(c);
-      lines.emplace_back("case " + std::to_string(c.number) + " · " + simulateArgs(c),
-                         withoutTimings(*json));
-    }
-    record(kSimulationFile,
-           "# Reports of `plumora-cli simulate ... --json` without elapsedMs and slowestRoundMs.\n",
-           lines);
-    GTEST_SKIP() << "recorded " << kSimulationFile;
-  }
   const auto golden = readGolden(kSimulationFile);
   ASSERT_EQ(golden.size(), cases.size()) << kSimulationFile;
   Differences differences;
   for (const auto& c : cases) {
+    if (!mine(c.number)) continue;
     const Recorded& recorded = golden.at(c.number);
-    const std::string header = "case " + std::to_string(c.number) + " · " + simulateArgs(c);
-    if (header != recorded.header) {
-      differences.add(recorded.header, "the case is no longer the recorded one: " + header);
+    if (simulationHeader(c) != recorded.header) {
+      differences.add(recorded.header,
+                      "the case is no longer the recorded one: " + simulationHeader(c));
       continue;
     }
     std::string output;
@@ -177,6 +194,9 @@ TEST(Golden, SimulationReportsStayByteForByteTheRecordedOnesApartFromTimings) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shares, GoldenMatch, ::testing::Range(0, kShares));
+INSTANTIATE_TEST_SUITE_P(Shares, GoldenSimulation, ::testing::Range(0, kShares));
 
 }  // namespace
 }  // namespace plumora::testing
