@@ -78,22 +78,26 @@ AttemptEvaluator::AttemptEvaluator(const SearchContext& context, platform::Rando
   best_.groups.resize(context.courtCount);
 }
 
-std::optional<Best> AttemptEvaluator::run(const Level& level, std::size_t first, std::size_t last,
-                                          const std::stop_token& stop) {
+std::optional<Best> AttemptEvaluator::run(const Level& level, std::size_t first,
+                                          std::size_t stride, const std::stop_token& stop) {
   best_.found = false;
   const std::uint32_t size = level.window();
   typeDrawsAt_ = static_cast<std::uint32_t>(level.sides);
   const auto attempts = static_cast<std::size_t>(level.attempts);
-  for (std::size_t i = first; i < last; ++i) {
+  for (std::size_t i = first; i < level.size();) {
     if (stop.stop_requested()) return std::nullopt;
     const CourtPattern& pattern = level.patterns[i / attempts];
     if (best_.found && outOfReach(pattern)) {
-      const std::size_t next = std::min(last, (i / attempts + 1) * attempts);
+      // On to this evaluator's first attempt of the next pattern.
+      const std::size_t nextPattern = (i / attempts + 1) * attempts;
+      const std::size_t next = nextPattern + (stride - (nextPattern - first) % stride) % stride;
       window_.pass(std::uint64_t{next - i} * size);
-      i = next - 1;
+      i = next;
       continue;
     }
+    attempt_ = i;
     attempt(pattern, level.tolerance, std::uint64_t{i} * size, size);
+    i += stride;
   }
   return best_;
 }
@@ -227,6 +231,7 @@ void AttemptEvaluator::keep(bool qualityKnown) {
   best_.count = count_;
   std::copy_n(groups_.begin(), count_, best_.groups.begin());
   best_.found = true;
+  best_.attempt = attempt_;
 }
 
 double AttemptEvaluator::spreadOf(const ChosenMeasures& chosen) const {

@@ -61,6 +61,7 @@ struct Level {
 // The best candidate of a run of attempts, the first found on a full tie.
 struct Best {
   bool found = false;
+  std::size_t attempt = 0;  // where in the level it was found
   MatchingCandidate measures;
   bool qualityKnown = false;
   std::vector<Group> groups;
@@ -80,10 +81,10 @@ class AttemptEvaluator {
  public:
   AttemptEvaluator(const SearchContext& context, platform::Random& source);
 
-  // The best of attempts [first, last) of the level; none when asked to stop. A
-  // source that is not seekable must be read from the level's first attempt on, in
-  // order.
-  std::optional<Best> run(const Level& level, std::size_t first, std::size_t last,
+  // The best of the level's attempts first, first + stride, first + 2 x stride
+  // and so on; none when asked to stop. A source that is not seekable must be read
+  // by one evaluator taking every attempt (first 0, stride 1).
+  std::optional<Best> run(const Level& level, std::size_t first, std::size_t stride,
                           const std::stop_token& stop);
 
  private:
@@ -96,6 +97,7 @@ class AttemptEvaluator {
   bool keepsHardRules(Group& group, int tolerance) const;
   void consider();
   void keep(bool qualityKnown);
+  std::size_t attempt_ = 0;
   double spreadOf(const ChosenMeasures& chosen) const;
   double costOf(const Group& group) const;
   bool qualityBelow(double bound);

@@ -24,10 +24,11 @@ constexpr unsigned kMostThreads = 4;
 // A thread is worth starting for about this many draws of attempts, a millisecond's work.
 constexpr std::size_t kDrawsPerThread = 500'000;
 
-// Attempts of one level may be evaluated by several threads, each taking a
-// contiguous share: every attempt's draws are known in advance from its place, and
-// the best of each share is the first found in it, so taking the shares' bests in
-// order and keeping the earlier on a full tie gives exactly one thread's answer.
+// Attempts of one level may be evaluated by several threads, each taking every
+// n-th attempt: every attempt's draws are known in advance from its place, and the
+// best of each share is the first found in it, so the best of the shares' bests,
+// the earliest on a full tie, is exactly one thread's answer. Interleaved shares
+// all find good candidates early, which lets each pass over hopeless attempts.
 class Search {
  public:
   // `drawsPerThread`: the work of attempts, in draws, worth one more thread.
@@ -83,7 +84,7 @@ class Search {
     }
     std::vector<std::optional<Best>> bests(shares);
     const auto share = [&](std::size_t s) {
-      bests[s] = evaluators_[s]->run(level, size * s / shares, size * (s + 1) / shares, stop);
+      bests[s] = evaluators_[s]->run(level, s, shares, stop);
     };
     {
       std::vector<std::jthread> workers;
@@ -123,7 +124,10 @@ class Search {
       b->measures.qualityScore = search::qualityOf(context_, *b);
       b->qualityKnown = true;
     }
-    return candidate.measures.qualityScore < best.measures.qualityScore;
+    if (candidate.measures.qualityScore != best.measures.qualityScore) {
+      return candidate.measures.qualityScore < best.measures.qualityScore;
+    }
+    return candidate.attempt < best.attempt;
   }
 
   MatchingResult resultOf(const Best& best) const {
