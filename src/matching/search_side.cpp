@@ -79,6 +79,12 @@ SideRanks::SideRanks(const MatchingRequest& request, domain::Gender gender, std:
     games_.push_back(player.opportunityCount);
   }
   reach_.resize(entries.size() + 1);
+  blockEnd_.resize(entries.size());
+  for (std::size_t rank = entries.size(); rank-- > 0;) {
+    const bool lastOfBlock =
+        rank + 1 == entries.size() || priority_[rank] + kJitter < priority_[rank + 1];
+    blockEnd_[rank] = lastOfBlock ? static_cast<std::uint32_t>(rank + 1) : blockEnd_[rank + 1];
+  }
 }
 
 std::size_t SideRanks::countUpTo(double limit) const {
@@ -154,6 +160,7 @@ SearchSide::SearchSide(const SideRanks& ranks) : ranks_(ranks) {
   sure_.resize(n);
   front_.resize(n);
   buckets_.resize(n);
+  bucketOf_.resize(n);
 }
 
 void SearchSide::readDraws(std::uint32_t from, std::uint32_t to, const DrawWindow& window) {
@@ -207,13 +214,30 @@ void SearchSide::order(const DrawWindow& window) {
              [this](const Ranked& a, const Ranked& b) { return before(a, b); });
 }
 
-// Listed in order of priority, keys lie between the first priority and the last + 10
-// (or the bound). Counting them into buckets of equal width parts them in order but
-// for neighbours, which insertion puts right; equal keys always share a bucket, so
-// the buckets up to the one that reaches `count` hold the smallest keys. Keys too
-// unevenly spread for the buckets to part them get a plain sort.
+// Listed in order of priority, keys fall into blocks: ranks whose priorities lie
+// within 10 of their neighbour's. Every key of a block is below every key of the
+// next, so blocks are sorted one after the other until `count` keys are in place.
 void SearchSide::sortSmallest(std::span<const Ranked> items, std::size_t count, double bound,
                               std::vector<Ranked>& out) {
+  std::size_t placed = 0;
+  for (std::size_t first = 0; placed < count && first < items.size();) {
+    const std::uint32_t end = ranks_.blockEnd_[items[first].rank];
+    std::size_t last = first;
+    while (last < items.size() && items[last].rank < end) ++last;
+    placed += sortBlock(items.subspan(first, last - first), count - placed, bound,
+                        std::span(out).subspan(placed));
+    first = last;
+  }
+}
+
+// Keys of one block lie between its first priority and its last + 10 (or the bound).
+// Counting them into buckets of equal width parts them in order but for neighbours,
+// which insertion puts right; equal keys always share a bucket, so the buckets up to
+// the one that reaches `count` hold the smallest keys. Keys too unevenly spread for
+// the buckets to part them get a plain sort. Returns how many keys were put in order
+// (all of the block's, or at least `count`).
+std::size_t SearchSide::sortBlock(std::span<const Ranked> items, std::size_t count, double bound,
+                                  std::span<Ranked> out) {
   const auto less = [this](const Ranked& a, const Ranked& b) { return before(a, b); };
   const auto insertionSort = [&](std::span<Ranked> span) {
     for (std::size_t i = 1; i < span.size(); ++i) {
@@ -227,22 +251,23 @@ void SearchSide::sortSmallest(std::span<const Ranked> items, std::size_t count, 
     }
   };
   const std::size_t n = items.size();
-  if (count == 0) return;
   if (n <= kFewKeys) {
     std::copy(items.begin(), items.end(), out.begin());
-    return insertionSort(std::span(out).first(n));
+    insertionSort(out.first(n));
+    return n;
   }
   const double low = ranks_.priority_[items.front().rank];
   const double width = std::min(bound, ranks_.priority_[items.back().rank] + kJitter) - low;
   const double scale = width > 0 ? static_cast<double>(n) / width : 0;
   const auto lastBucket = static_cast<std::int32_t>(n - 1);
-  const auto bucketOf = [&](double key) {
-    // (key - low) * scale lies in [0, n] give or take rounding: a 32-bit conversion does.
-    return static_cast<std::uint32_t>(
-        std::min(lastBucket, static_cast<std::int32_t>((key - low) * scale)));
-  };
   std::fill_n(buckets_.begin(), n, 0u);
-  for (const Ranked& item : items) ++buckets_[bucketOf(item.key)];
+  for (std::size_t i = 0; i < n; ++i) {
+    // (key - low) * scale lies in [0, n] give or take rounding: a 32-bit conversion does.
+    const auto b = static_cast<std::uint32_t>(
+        std::min(lastBucket, static_cast<std::int32_t>((items[i].key - low) * scale)));
+    bucketOf_[i] = b;
+    ++buckets_[b];
+  }
   // Counts become starting places, up to the bucket that reaches `count`.
   std::uint32_t last = 0;
   std::uint32_t placed = 0;
@@ -252,18 +277,19 @@ void SearchSide::sortSmallest(std::span<const Ranked> items, std::size_t count, 
     fullest = std::max(fullest, size);
     buckets_[last] = placed;
     placed += size;
-    if (placed >= count) break;
+    if (placed >= count || last + 1 == n) break;
   }
-  for (const Ranked& item : items) {
-    const std::uint32_t b = bucketOf(item.key);
-    if (b <= last) out[buckets_[b]++] = item;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t b = bucketOf_[i];
+    if (b <= last) out[buckets_[b]++] = items[i];
   }
-  const auto smallest = std::span(out).first(placed);
+  const auto smallest = out.first(placed);
   if (fullest > kFewKeys) {
     std::sort(smallest.begin(), smallest.end(), less);
   } else {
     insertionSort(smallest);
   }
+  return placed;
 }
 
 }  // namespace plumora::matching::search

@@ -104,6 +104,9 @@ class SideRanks {
   std::vector<std::int64_t> scaled_;
   std::vector<std::int64_t> games_;
   std::vector<std::optional<Reach>> reach_;  // by front size
+  // By rank: the end of the block of ranks whose keys can interleave with its own
+  // (priorities within 10 of a neighbour's); keys of later blocks are all larger.
+  std::vector<std::uint32_t> blockEnd_;
 };
 
 // The front of one side's order in the attempt in hand; one per thread.
@@ -139,6 +142,8 @@ class SearchSide {
   // `bound`) first in `out`, sorted, ties in request order.
   void sortSmallest(std::span<const Ranked> items, std::size_t count, double bound,
                     std::vector<Ranked>& out);
+  std::size_t sortBlock(std::span<const Ranked> items, std::size_t count, double bound,
+                        std::span<Ranked> out);
   bool before(const Ranked& a, const Ranked& b) const {
     return a.key < b.key || (a.key == b.key && ranks_.position_[a.rank] < ranks_.position_[b.rank]);
   }
@@ -153,6 +158,7 @@ class SearchSide {
   std::vector<Ranked> sure_;
   std::vector<Ranked> front_;
   std::vector<std::uint32_t> buckets_;
+  std::vector<std::uint32_t> bucketOf_;
 };
 
 }  // namespace plumora::matching::search

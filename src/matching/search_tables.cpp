@@ -122,9 +122,20 @@ QuartetTable::QuartetTable(const QuartetCounts& counts, const IdClasses& classes
   std::sort(entries.begin(), entries.end());
   entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
   table_ = decltype(table_)(entries);
+  signature_.resize(classes.classCount());
+  for (const auto& [four, count] : entries) {
+    const std::uint64_t bit = std::uint64_t{1} << (Hash{}(four) >> 58);
+    for (const std::uint32_t cls : four) signature_[cls] |= bit;
+  }
 }
 
 int QuartetTable::countOf(const Quartet& sorted) const {
+  // Each stored four marks one bit in its players' signatures; a four whose players
+  // share no marked bit is not stored.
+  if (table_.empty() || (signature_[sorted[0]] & signature_[sorted[1]] & signature_[sorted[2]] &
+                         signature_[sorted[3]]) == 0) {
+    return 0;
+  }
   const int* found = table_.find(sorted);
   return found ? *found : 0;
 }
@@ -146,10 +157,25 @@ PreviousGroups::PreviousGroups(const std::vector<std::vector<std::string>>& grou
     groups_.insert(groups_.end(), list.begin(), list.end());
   }
   start_.push_back(static_cast<std::uint32_t>(groups_.size()));
+  only_.reserve(byClass.size());
+  for (const auto& list : byClass) {
+    only_.push_back(list.empty() ? kInNone : list.size() == 1 ? static_cast<std::int64_t>(list[0])
+                                                              : kInSeveral);
+  }
 }
 
 bool PreviousGroups::overlaps(const Quartet& four) const {
   if (groups_.empty()) return false;
+  const std::int64_t a = only_[four[0]];
+  const std::int64_t b = only_[four[1]];
+  const std::int64_t c = only_[four[2]];
+  const std::int64_t d = only_[four[3]];
+  // Usually each player was in one previous game at most: then three of the four
+  // must name the same one.
+  if (a != kInSeveral && b != kInSeveral && c != kInSeveral && d != kInSeveral) {
+    return (a >= 0 && a == b && (a == c || a == d)) || (a >= 0 && a == c && a == d) ||
+           (b >= 0 && b == c && b == d);
+  }
   const auto contains = [this](std::uint32_t cls, std::uint32_t group) {
     return std::binary_search(groups_.begin() + start_[cls], groups_.begin() + start_[cls + 1],
                               group);

@@ -95,6 +95,7 @@ class QuartetTable {
     }
   };
   FlatTable<Quartet, int, Hash> table_;
+  std::vector<std::uint64_t> signature_;  // by class
 };
 
 // Which previous groups each class belongs to.
@@ -105,8 +106,12 @@ class PreviousGroups {
   bool overlaps(const Quartet& four) const;
 
  private:
+  static constexpr std::int64_t kInNone = -1;
+  static constexpr std::int64_t kInSeveral = -2;
+
   std::vector<std::uint32_t> start_;   // per class, into groups_; one extra at the end
   std::vector<std::uint32_t> groups_;  // previous-group numbers, ascending per class
+  std::vector<std::int64_t> only_;     // per class: its one group, kInNone or kInSeveral
 };
 
 }  // namespace plumora::matching::search

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cmath>
 #include <span>
 #include <utility>
 
@@ -14,7 +13,8 @@ namespace plumora::matching {
 template <typename T, typename Draw>
 void shuffleWith(std::span<T> items, Draw&& draw) {
   for (std::size_t i = items.size(); i-- > 1;) {
-    auto j = static_cast<std::size_t>(std::floor(draw() * static_cast<double>(i + 1)));
+    // The product is never negative, so the conversion floors it.
+    auto j = static_cast<std::size_t>(draw() * static_cast<double>(i + 1));
     if (j > i) j = i;
     std::swap(items[i], items[j]);
   }
