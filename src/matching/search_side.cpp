@@ -268,21 +268,19 @@ std::size_t SearchSide::sortBlock(std::span<const Ranked> items, std::size_t cou
     bucketOf_[i] = b;
     ++buckets_[b];
   }
-  // Counts become starting places, up to the bucket that reaches `count`.
-  std::uint32_t last = 0;
+  // Counts become starting places; the keys up to the bucket that reaches `count`
+  // are the ones to sort.
+  std::uint32_t start = 0;
   std::uint32_t placed = 0;
   std::uint32_t fullest = 0;
-  for (;; ++last) {
-    const std::uint32_t size = buckets_[last];
-    fullest = std::max(fullest, size);
-    buckets_[last] = placed;
-    placed += size;
-    if (placed >= count || last + 1 == n) break;
+  for (std::size_t b = 0; b < n; ++b) {
+    const std::uint32_t size = buckets_[b];
+    if (placed < count) fullest = std::max(fullest, size);
+    buckets_[b] = start;
+    start += size;
+    if (placed < count) placed = start;
   }
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint32_t b = bucketOf_[i];
-    if (b <= last) out[buckets_[b]++] = items[i];
-  }
+  for (std::size_t i = 0; i < n; ++i) out[buckets_[bucketOf_[i]]++] = items[i];
   const auto smallest = out.first(placed);
   if (fullest > kFewKeys) {
     std::sort(smallest.begin(), smallest.end(), less);
