@@ -78,8 +78,8 @@ AttemptEvaluator::AttemptEvaluator(const SearchContext& context, platform::Rando
   best_.groups.resize(context.courtCount);
 }
 
-std::optional<Best> AttemptEvaluator::run(const Level& level, std::size_t first,
-                                          std::size_t stride, const std::stop_token& stop) {
+std::optional<Best> AttemptEvaluator::run(const Level& level, std::size_t first, std::size_t stride,
+                                          const std::stop_token& stop) {
   best_.found = false;
   const std::uint32_t size = level.window();
   typeDrawsAt_ = static_cast<std::uint32_t>(level.sides);

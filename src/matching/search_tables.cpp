@@ -124,18 +124,21 @@ QuartetTable::QuartetTable(const QuartetCounts& counts, const IdClasses& classes
   table_ = decltype(table_)(entries);
   signature_.resize(classes.classCount());
   for (const auto& [four, count] : entries) {
-    const std::uint64_t bit = std::uint64_t{1} << (Hash{}(four) >> 58);
-    for (const std::uint32_t cls : four) signature_[cls] |= bit;
+    const std::size_t bit = Hash{}(four) >> 57;  // 0 to 127
+    for (const std::uint32_t cls : four) signature_[cls][bit / 64] |= std::uint64_t{1} << bit % 64;
   }
 }
 
 int QuartetTable::countOf(const Quartet& sorted) const {
   // Each stored four marks one bit in its players' signatures; a four whose players
   // share no marked bit is not stored.
-  if (table_.empty() || (signature_[sorted[0]] & signature_[sorted[1]] & signature_[sorted[2]] &
-                         signature_[sorted[3]]) == 0) {
-    return 0;
+  if (table_.empty()) return 0;
+  bool shared = false;
+  for (std::size_t word = 0; word < 2; ++word) {
+    shared |= (signature_[sorted[0]][word] & signature_[sorted[1]][word] &
+               signature_[sorted[2]][word] & signature_[sorted[3]][word]) != 0;
   }
+  if (!shared) return 0;
   const int* found = table_.find(sorted);
   return found ? *found : 0;
 }
@@ -159,8 +162,9 @@ PreviousGroups::PreviousGroups(const std::vector<std::vector<std::string>>& grou
   start_.push_back(static_cast<std::uint32_t>(groups_.size()));
   only_.reserve(byClass.size());
   for (const auto& list : byClass) {
-    only_.push_back(list.empty() ? kInNone : list.size() == 1 ? static_cast<std::int64_t>(list[0])
-                                                              : kInSeveral);
+    only_.push_back(list.empty()       ? kInNone
+                    : list.size() == 1 ? static_cast<std::int64_t>(list[0])
+                                       : kInSeveral);
   }
 }
 

@@ -95,7 +95,7 @@ class QuartetTable {
     }
   };
   FlatTable<Quartet, int, Hash> table_;
-  std::vector<std::uint64_t> signature_;  // by class
+  std::vector<std::array<std::uint64_t, 2>> signature_;  // by class: 128 bits
 };
 
 // Which previous groups each class belongs to.

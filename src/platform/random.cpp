@@ -32,6 +32,19 @@ std::uint32_t mulberry(std::uint32_t t) {
   return t ^ (t >> 14);
 }
 
+// The court search reads hundreds of draws per attempt through here; on x86-64
+// Linux the loop is also built for AVX2, whose 32-bit lane products it lives on,
+// and the loader picks the build the processor runs.
+#if defined(__x86_64__) && defined(__linux__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void mulberryAt(std::uint32_t first, std::uint32_t step, const std::uint32_t* ahead, double* out,
+                std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    out[i] = static_cast<double>(mulberry(first + ahead[i] * step)) / 4294967296.0;
+  }
+}
+
 }  // namespace
 
 DefaultRandom::DefaultRandom() : DefaultRandom(osSeed()) {}
@@ -67,9 +80,7 @@ double Mulberry32::next() { return static_cast<double>(nextUint32()) / 429496729
 void Mulberry32::peek(std::uint64_t base, std::span<const std::uint32_t> ahead,
                       std::span<double> out) const {
   const std::uint32_t first = state_ + static_cast<std::uint32_t>(base + 1) * kStep;
-  for (std::size_t i = 0; i < ahead.size(); ++i) {
-    out[i] = static_cast<double>(mulberry(first + ahead[i] * kStep)) / 4294967296.0;
-  }
+  mulberryAt(first, kStep, ahead.data(), out.data(), ahead.size());
 }
 
 std::uint32_t OsCryptoRandom::nextUint32() {
