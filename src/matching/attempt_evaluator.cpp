@@ -191,18 +191,10 @@ void AttemptEvaluator::orderTypes(const CourtPattern& pattern) {
 bool AttemptEvaluator::keepsHardRules(Group& group, int tolerance) const {
   Quartet four{};
   for (std::size_t i = 0; i < 4; ++i) four[i] = context_.classes.classOfEntry(group.entries[i]);
-  const auto inOrder = [&four](std::size_t i, std::size_t j) {
-    const std::uint32_t low = std::min(four[i], four[j]);
-    four[j] = std::max(four[i], four[j]);
-    four[i] = low;
-  };
-  inOrder(0, 1);
-  inOrder(2, 3);
-  inOrder(0, 2);
-  inOrder(1, 3);
-  inOrder(1, 2);
   // A four with a repeated id has no quartet key and fails every limit.
-  if (four[0] == four[1] || four[1] == four[2] || four[2] == four[3]) return false;
+  const bool distinct = (four[0] != four[1]) & (four[0] != four[2]) & (four[0] != four[3]) &
+                        (four[1] != four[2]) & (four[1] != four[3]) & (four[2] != four[3]);
+  if (!distinct) return false;
   group.repeats = context_.quartets.countOf(four);
   return group.repeats <= tolerance && !context_.previous.overlaps(four);
 }

@@ -129,17 +129,18 @@ QuartetTable::QuartetTable(const QuartetCounts& counts, const IdClasses& classes
   }
 }
 
-int QuartetTable::countOf(const Quartet& sorted) const {
+int QuartetTable::countOf(Quartet four) const {
   // Each stored four marks one bit in its players' signatures; a four whose players
   // share no marked bit is not stored.
   if (table_.empty()) return 0;
-  bool shared = false;
+  std::uint64_t shared = 0;
   for (std::size_t word = 0; word < 2; ++word) {
-    shared |= (signature_[sorted[0]][word] & signature_[sorted[1]][word] &
-               signature_[sorted[2]][word] & signature_[sorted[3]][word]) != 0;
+    shared |= signature_[four[0]][word] & signature_[four[1]][word] & signature_[four[2]][word] &
+              signature_[four[3]][word];
   }
-  if (!shared) return 0;
-  const int* found = table_.find(sorted);
+  if (shared == 0) return 0;
+  std::sort(four.begin(), four.end());
+  const int* found = table_.find(four);
   return found ? *found : 0;
 }
 

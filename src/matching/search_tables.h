@@ -78,14 +78,14 @@ class GradeCosts {
   std::array<std::vector<double>, 2> costs_;
 };
 
-// Four classes in ascending order.
+// Four classes; the table stores them in ascending order.
 using Quartet = std::array<std::uint32_t, 4>;
 
 class QuartetTable {
  public:
   QuartetTable(const QuartetCounts& counts, const IdClasses& classes);
-  // The count of four distinct classes given in ascending order.
-  int countOf(const Quartet& sorted) const;
+  // The count of four distinct classes, in any order.
+  int countOf(Quartet four) const;
 
  private:
   struct Hash {
