@@ -10,6 +10,8 @@ namespace {
 
 constexpr double kJitter = 10;
 constexpr double kNoCutoff = std::numeric_limits<double>::infinity();
+// Buckets per key: with keys spread evenly, few share a bucket.
+constexpr std::size_t kBucketsPerKey = 2;
 // Up to this many keys are sorted by insertion alone.
 constexpr std::size_t kFewKeys = 16;
 // Beyond this power of two no pool of whole numbers stays below 2^53 in sum.
@@ -159,7 +161,7 @@ SearchSide::SearchSide(const SideRanks& ranks) : ranks_(ranks) {
   chosen_.resize(n);
   sure_.resize(n);
   front_.resize(n);
-  buckets_.resize(n);
+  buckets_.resize(kBucketsPerKey * n);
   bucketOf_.resize(n);
 }
 
@@ -258,11 +260,12 @@ std::size_t SearchSide::sortBlock(std::span<const Ranked> items, std::size_t cou
   }
   const double low = ranks_.priority_[items.front().rank];
   const double width = std::min(bound, ranks_.priority_[items.back().rank] + kJitter) - low;
-  const double scale = width > 0 ? static_cast<double>(n) / width : 0;
-  const auto lastBucket = static_cast<std::int32_t>(n - 1);
-  std::fill_n(buckets_.begin(), n, 0u);
+  const std::size_t buckets = kBucketsPerKey * n;
+  const double scale = width > 0 ? static_cast<double>(buckets) / width : 0;
+  const auto lastBucket = static_cast<std::int32_t>(buckets - 1);
+  std::fill_n(buckets_.begin(), buckets, 0u);
   for (std::size_t i = 0; i < n; ++i) {
-    // (key - low) * scale lies in [0, n] give or take rounding: a 32-bit conversion does.
+    // (key - low) * scale lies in [0, buckets] give or take rounding: 32 bits do.
     const auto b = static_cast<std::uint32_t>(
         std::min(lastBucket, static_cast<std::int32_t>((items[i].key - low) * scale)));
     bucketOf_[i] = b;
@@ -273,7 +276,7 @@ std::size_t SearchSide::sortBlock(std::span<const Ranked> items, std::size_t cou
   std::uint32_t start = 0;
   std::uint32_t placed = 0;
   std::uint32_t fullest = 0;
-  for (std::size_t b = 0; b < n; ++b) {
+  for (std::size_t b = 0; b < buckets; ++b) {
     const std::uint32_t size = buckets_[b];
     if (placed < count) fullest = std::max(fullest, size);
     buckets_[b] = start;
