@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <memory>
 #include <span>
 #include <system_error>
@@ -83,8 +84,13 @@ class Search {
       evaluators_.push_back(std::make_unique<AttemptEvaluator>(context_, random_));
     }
     std::vector<std::optional<Best>> bests(shares);
+    std::vector<std::exception_ptr> failures(shares);
     const auto share = [&](std::size_t s) {
-      bests[s] = evaluators_[s]->run(level, s, shares, stop);
+      try {
+        bests[s] = evaluators_[s]->run(level, s, shares, stop);
+      } catch (...) {
+        failures[s] = std::current_exception();  // raised again on the calling thread
+      }
     };
     {
       std::vector<std::jthread> workers;
@@ -96,6 +102,9 @@ class Search {
         }
       }
       share(0);
+    }
+    for (const auto& failure : failures) {
+      if (failure) std::rethrow_exception(failure);
     }
     if (seekable_) seekable_->skip(std::uint64_t{size} * level.window());
     return merged(bests);
