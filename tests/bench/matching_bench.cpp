@@ -1,8 +1,9 @@
 // The court search on a full roster, without and with an evening's history, and the
-// load simulator's whole run. Targets on the 2-core reference machine, Release:
-// autoMatch 4 courts <= 2 ms, 20 courts <= 30 ms, each within twice that with the
-// counts of 40 played rounds; simulation of 400 players on 4 courts for 50 rounds
-// <= 1500 ms with its slowest round under 250 ms.
+// load simulator's whole run. The search runs on several cores, so the CPU column
+// counts every thread of the process. Targets on the 2-core reference machine,
+// Release: autoMatch 4 courts <= 2 ms, 20 courts <= 30 ms, each within twice that
+// with the counts of 40 played rounds; simulation of 400 players on 4 courts for 50
+// rounds <= 1500 ms with its slowest round under 250 ms.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -69,7 +70,13 @@ void autoMatchFullRoster(benchmark::State& state) {
     benchmark::DoNotOptimize(result);
   }
 }
-BENCHMARK(autoMatchFullRoster)->ArgName("courts")->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(autoMatchFullRoster)
+    ->ArgName("courts")
+    ->Arg(4)
+    ->Arg(20)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void autoMatchWithHistory(benchmark::State& state) {
   auto request = fullRoster(static_cast<int>(state.range(0)));
@@ -80,7 +87,13 @@ void autoMatchWithHistory(benchmark::State& state) {
     benchmark::DoNotOptimize(result);
   }
 }
-BENCHMARK(autoMatchWithHistory)->ArgName("courts")->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(autoMatchWithHistory)
+    ->ArgName("courts")
+    ->Arg(4)
+    ->Arg(20)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 double monotonicMs() {
   return std::chrono::duration<double, std::milli>(
