@@ -11,7 +11,7 @@ namespace {
 
 WorkerReply answer(const WorkerRequest& request, const SearchFunction& search,
                    std::stop_token stop) {
-  platform::DefaultRandom random;
+  platform::CounterRandom random;
   WorkerReply reply{request.jobId, std::nullopt, std::nullopt};
   try {
     reply.result = search(request.input, random, std::move(stop));

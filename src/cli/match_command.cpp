@@ -15,7 +15,7 @@ namespace {
 
 std::unique_ptr<platform::Random> randomSource(const std::optional<std::int64_t>& seed) {
   if (seed) return std::make_unique<platform::Mulberry32>(static_cast<std::uint32_t>(*seed));
-  return std::make_unique<platform::DefaultRandom>();
+  return std::make_unique<platform::CounterRandom>();
 }
 
 int runMatch(const std::vector<std::string>& args, Streams io) {

@@ -12,13 +12,17 @@ namespace {
 
 std::uint64_t rotateLeft(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
-// SplitMix64 spreads one seed over the whole state, as the generator's authors advise.
+// SplitMix64: one step of the counter, then its output. It also spreads one seed
+// over xoshiro's whole state, as the generator's authors advise.
 std::uint64_t splitMix(std::uint64_t& x) {
   std::uint64_t z = (x += 0x9e3779b97f4a7c15u);
   z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
   z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
   return z ^ (z >> 31);
 }
+
+// 53 random bits give every double in [0, 1) with an even spacing.
+double unitOf53Bits(std::uint64_t word) { return static_cast<double>(word >> 11) * 0x1.0p-53; }
 
 std::uint64_t osSeed() {
   std::random_device device;
@@ -65,9 +69,19 @@ std::uint64_t DefaultRandom::nextWord() {
   return result;
 }
 
-double DefaultRandom::next() {
-  // 53 random bits give every double in [0, 1) with an even spacing.
-  return static_cast<double>(nextWord() >> 11) * 0x1.0p-53;
+double DefaultRandom::next() { return unitOf53Bits(nextWord()); }
+
+CounterRandom::CounterRandom() : CounterRandom(osSeed()) {}
+
+double CounterRandom::next() { return unitOf53Bits(splitMix(state_)); }
+
+void CounterRandom::peek(std::uint64_t base, std::span<const std::uint32_t> ahead,
+                         std::span<double> out) const {
+  const std::uint64_t first = state_ + base * kGamma;
+  for (std::size_t i = 0; i < ahead.size(); ++i) {
+    std::uint64_t at = first + ahead[i] * kGamma;
+    out[i] = unitOf53Bits(splitMix(at));
+  }
 }
 
 std::uint32_t Mulberry32::nextUint32() {

@@ -44,6 +44,23 @@ class DefaultRandom final : public Random {
   std::array<std::uint64_t, 4> state_{};
 };
 
+// SplitMix64, seeded from the OS: an ordinary generator like DefaultRandom, but one
+// whose k-th draw is a function of k, so the court search in the running program
+// reads only the draws it needs and spreads its attempts over the cores.
+class CounterRandom final : public SeekableRandom {
+ public:
+  CounterRandom();
+  explicit CounterRandom(std::uint64_t seed) : state_(seed) {}
+  double next() override;
+  void peek(std::uint64_t base, std::span<const std::uint32_t> ahead,
+            std::span<double> out) const override;
+  void skip(std::uint64_t count) override { state_ += count * kGamma; }
+
+ private:
+  static constexpr std::uint64_t kGamma = 0x9e3779b97f4a7c15u;
+  std::uint64_t state_;
+};
+
 // The published 32-bit Mulberry32 generator, bit-exact, so that a seed repeats a
 // run on any machine.
 class Mulberry32 final : public SeekableRandom {

@@ -95,6 +95,24 @@ BENCHMARK(autoMatchWithHistory)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+// The running program's search draws from an OS-seeded CounterRandom instead.
+void autoMatchInTheProgram(benchmark::State& state) {
+  auto request = fullRoster(static_cast<int>(state.range(0)));
+  addHistory(request);
+  for (auto _ : state) {
+    platform::CounterRandom random;
+    auto result = matching::autoMatch(request, random);
+    benchmark::DoNotOptimize(result);
+  }
+}
+BENCHMARK(autoMatchInTheProgram)
+    ->ArgName("courts")
+    ->Arg(4)
+    ->Arg(20)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 double monotonicMs() {
   return std::chrono::duration<double, std::milli>(
              std::chrono::steady_clock::now().time_since_epoch())

@@ -67,6 +67,14 @@ TEST(SeekableRandom, PeekAndSkipAgreeWithDrawingInOrder) {
     }
   };
   check([] { return Mulberry32(12345); });
+  check([] { return CounterRandom(12345); });
+}
+
+TEST(CounterRandom, IsSplitMix64) {
+  // The reference SplitMix64 from seed 0 starts 0xe220a8397b1dcdaf, 0x6e789e6aa1b965f4.
+  CounterRandom random(0);
+  EXPECT_EQ(random.next(), static_cast<double>(0xe220a8397b1dcdafULL >> 11) * 0x1.0p-53);
+  EXPECT_EQ(random.next(), static_cast<double>(0x6e789e6aa1b965f4ULL >> 11) * 0x1.0p-53);
 }
 
 TEST(SeekableRandom, SkippingAWholePeriodOfMulberry32ComesBackToTheSamePlace) {
