@@ -36,15 +36,27 @@ std::uint64_t pairWord(std::uint32_t a, std::uint32_t b) {
   return std::uint64_t{a} << 32 | b;
 }
 
+// Whether `key` is the pair key of ids a and b, without building it.
+bool isPairKeyOf(std::string_view key, std::string_view a, std::string_view b) {
+  if (codeUnitLess(b, a)) std::swap(a, b);
+  return key.size() == a.size() + kSeparator.size() + b.size() && key.starts_with(a) &&
+         key.substr(a.size(), kSeparator.size()) == kSeparator && key.ends_with(b);
+}
+
+struct PairCount {
+  std::uint64_t pair;
+  bool partners;
+  double value;
+};
+
 void addPairCounts(const PairCountMap& counts, bool partners, const IdClasses& ids,
-                   std::unordered_map<std::uint64_t, PairValues>& into) {
+                   std::vector<PairCount>& into) {
   for (const auto& [key, value] : counts) {
     std::array<std::uint32_t, 4> classes{};
     forEachReading(key, 2, ids, classes, 0, [&](const std::array<std::uint32_t, 4>& c) {
       // Only the key the search itself would build for these two counts.
-      if (pairKey(ids.idOfClass(c[0]), ids.idOfClass(c[1])) != key) return;
-      PairValues& values = into[pairWord(c[0], c[1])];
-      (partners ? values.partner : values.opponent) = value;
+      if (!isPairKeyOf(key, ids.idOfClass(c[0]), ids.idOfClass(c[1]))) return;
+      into.push_back(PairCount{pairWord(c[0], c[1]), partners, value});
     });
   }
 }
@@ -67,13 +79,25 @@ std::int64_t IdClasses::find(std::string_view id) const {
 }
 
 PairTable::PairTable(const MatchingRequest& request, const IdClasses& classes) {
-  std::unordered_map<std::uint64_t, PairValues> values;
-  addPairCounts(request.partnerCounts, true, classes, values);
-  addPairCounts(request.opponentCounts, false, classes, values);
-  for (const auto& [pair, counts] : values) {
-    if (!(counts.partner >= 0 && counts.opponent >= 0)) nonNegative_ = false;
+  std::vector<PairCount> counts;
+  addPairCounts(request.partnerCounts, true, classes, counts);
+  addPairCounts(request.opponentCounts, false, classes, counts);
+  // A pair has at most one key, so at most one partner and one opponent count.
+  std::sort(counts.begin(), counts.end(),
+            [](const PairCount& a, const PairCount& b) { return a.pair < b.pair; });
+  std::vector<std::pair<std::uint64_t, PairValues>> values;
+  values.reserve(counts.size());
+  for (const PairCount& count : counts) {
+    if (values.empty() || values.back().first != count.pair) {
+      values.emplace_back(count.pair, PairValues{});
+    }
+    PairValues& merged = values.back().second;
+    (count.partners ? merged.partner : merged.opponent) = count.value;
   }
-  table_ = decltype(table_)({values.begin(), values.end()});
+  for (const auto& [pair, merged] : values) {
+    if (!(merged.partner >= 0 && merged.opponent >= 0)) nonNegative_ = false;
+  }
+  table_ = decltype(table_)(values);
 }
 
 PairValues PairTable::get(std::uint32_t a, std::uint32_t b) const {
