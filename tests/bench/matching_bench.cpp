@@ -128,7 +128,7 @@ void loadSimulation(benchmark::State& state) {
     state.counters["completedRounds"] = report.completedRounds;
   }
 }
-BENCHMARK(loadSimulation)->Unit(benchmark::kMillisecond);
+BENCHMARK(loadSimulation)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -208,6 +208,7 @@ BENCHMARK(fullScheduleThroughTheJob)
     ->Arg(0)
     ->Arg(kHistory)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 }  // namespace
