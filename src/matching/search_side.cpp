@@ -132,12 +132,12 @@ ChosenMeasures SideRanks::bestChoiceOf(const Reach& reach, std::size_t chosen) c
 
 // A key below which, with draws spread evenly over [0, 1), the expected number of
 // keys of ranks [from, to) exceeds `chosen` by a wide margin, so that one pass can
-// set aside the keys that cannot be among the smallest. Infinity when few are
-// chosen or most of them are.
+// set aside the keys that cannot be among the smallest (the rare attempt whose keys
+// fall short lists them all again). Infinity when most of them are chosen.
 double SideRanks::cutoffFor(std::uint32_t from, std::uint32_t to, std::size_t chosen) const {
   const double wanted =
       static_cast<double>(chosen) + 3 * std::sqrt(static_cast<double>(chosen)) + 3;
-  if (chosen <= kFewKeys || wanted * 1.25 >= static_cast<double>(to - from)) return kNoCutoff;
+  if (wanted * 1.25 >= static_cast<double>(to - from)) return kNoCutoff;
   const auto expectedBelow = [&](double cutoff) {
     double expected = 0;
     for (std::uint32_t rank = from; rank < to; ++rank) {
@@ -271,18 +271,20 @@ std::size_t SearchSide::sortBlock(std::span<const Ranked> items, std::size_t cou
     bucketOf_[i] = b;
     ++buckets_[b];
   }
-  // Counts become starting places; the keys up to the bucket that reaches `count`
-  // are the ones to sort.
-  std::uint32_t start = 0;
+  // Counts become starting places up to the bucket that reaches `count`: the keys
+  // up to there are the ones to sort. The later buckets all start where those end,
+  // so their keys land past them and are not looked at again.
   std::uint32_t placed = 0;
   std::uint32_t fullest = 0;
-  for (std::size_t b = 0; b < buckets; ++b) {
+  std::size_t b = 0;
+  while (b < buckets && placed < count) {
     const std::uint32_t size = buckets_[b];
-    if (placed < count) fullest = std::max(fullest, size);
-    buckets_[b] = start;
-    start += size;
-    if (placed < count) placed = start;
+    fullest = std::max(fullest, size);
+    buckets_[b++] = placed;
+    placed += size;
   }
+  std::fill(buckets_.begin() + static_cast<std::ptrdiff_t>(b),
+            buckets_.begin() + static_cast<std::ptrdiff_t>(buckets), placed);
   for (std::size_t i = 0; i < n; ++i) out[buckets_[bucketOf_[i]]++] = items[i];
   const auto smallest = out.first(placed);
   if (fullest > kFewKeys) {
