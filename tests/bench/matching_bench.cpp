@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <memory>
 
 #include "matching/auto_match.h"
 #include "matching/load_simulation.h"
@@ -62,56 +63,32 @@ void addHistory(matching::MatchingRequest& request) {
   request.quartetCounts = matching::countQuartets(games);
 }
 
-void autoMatchFullRoster(benchmark::State& state) {
-  const auto request = fullRoster(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    platform::Mulberry32 random(7);
-    auto result = matching::autoMatch(request, random);
-    benchmark::DoNotOptimize(result);
-  }
-}
-BENCHMARK(autoMatchFullRoster)
-    ->ArgName("courts")
-    ->Arg(4)
-    ->Arg(20)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+// Each iteration searches afresh: from Mulberry32 seeded with 7, or, as the running
+// program does, from an OS-seeded CounterRandom.
+enum class Source { Seeded, Program };
 
-void autoMatchWithHistory(benchmark::State& state) {
+void autoMatchFullRoster(benchmark::State& state, bool withHistory, Source source) {
   auto request = fullRoster(static_cast<int>(state.range(0)));
-  addHistory(request);
+  if (withHistory) addHistory(request);
   for (auto _ : state) {
-    platform::Mulberry32 random(7);
-    auto result = matching::autoMatch(request, random);
+    std::unique_ptr<platform::Random> random;
+    if (source == Source::Seeded) {
+      random = std::make_unique<platform::Mulberry32>(7);
+    } else {
+      random = std::make_unique<platform::CounterRandom>();
+    }
+    auto result = matching::autoMatch(request, *random);
     benchmark::DoNotOptimize(result);
   }
 }
-BENCHMARK(autoMatchWithHistory)
-    ->ArgName("courts")
-    ->Arg(4)
-    ->Arg(20)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
 
-// The running program's search draws from an OS-seeded CounterRandom instead.
-void autoMatchInTheProgram(benchmark::State& state) {
-  auto request = fullRoster(static_cast<int>(state.range(0)));
-  addHistory(request);
-  for (auto _ : state) {
-    platform::CounterRandom random;
-    auto result = matching::autoMatch(request, random);
-    benchmark::DoNotOptimize(result);
-  }
+void onCourts(benchmark::internal::Benchmark* search) {
+  search->ArgName("courts")->Arg(4)->Arg(20)->MeasureProcessCPUTime()->UseRealTime()->Unit(
+      benchmark::kMillisecond);
 }
-BENCHMARK(autoMatchInTheProgram)
-    ->ArgName("courts")
-    ->Arg(4)
-    ->Arg(20)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(autoMatchFullRoster, noHistory, false, Source::Seeded)->Apply(onCourts);
+BENCHMARK_CAPTURE(autoMatchFullRoster, withHistory, true, Source::Seeded)->Apply(onCourts);
+BENCHMARK_CAPTURE(autoMatchFullRoster, inTheProgram, true, Source::Program)->Apply(onCourts);
 
 double monotonicMs() {
   return std::chrono::duration<double, std::milli>(
