@@ -1,0 +1,126 @@
+#include "board/blocked_games.h"
+
+#include <algorithm>
+
+#include "board/board_facts.h"
+#include "domain/game_rules.h"
+#include "matching/history_stats.h"
+
+namespace plumora::board {
+namespace {
+
+using domain::CourtMatch;
+using domain::ParticipantStatus;
+
+// The first READY or PLAYING game on another court that holds the player.
+const CourtMatch* busyElsewhere(int courtNumber, const std::string& playerId,
+                                const std::vector<CourtMatch>& current) {
+  for (const auto& game : current) {
+    if (game.courtNumber != courtNumber && isReadyOrPlaying(game) && holds(game, playerId)) {
+      return &game;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<std::string> distinctIds(const CourtMatch& game) {
+  std::vector<std::string> ids;
+  for (auto& id : domain::playerIdsOf(game)) {
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(std::move(id));
+  }
+  return ids;
+}
+
+}  // namespace
+
+std::optional<HeadBlock> headBlock(int courtNumber, const CourtMatch& game,
+                                   const std::vector<CourtMatch>& current,
+                                   const std::vector<domain::Participant>& roster,
+                                   const std::set<std::string>& reserved) {
+  const auto ids = domain::playerIdsOf(game);
+  if (game.isNeeded() || ids.size() < 4) return HeadBlock{HeadBlockKind::Adjustment, {}, 0};
+  if (!game.isManual()) {
+    for (const auto& id : ids) {
+      if (reserved.count(id) > 0) return HeadBlock{HeadBlockKind::ManualReservation, id, 0};
+    }
+  }
+  for (const auto& other : current) {
+    if (other.courtNumber == courtNumber || !isReadyOrPlaying(other)) continue;
+    const bool shares =
+        std::any_of(ids.begin(), ids.end(), [&](const auto& id) { return holds(other, id); });
+    if (shares) return HeadBlock{HeadBlockKind::Court, {}, other.courtNumber};
+  }
+  for (const auto& id : ids) {
+    const auto* participant = matching::findParticipant(roster, id);
+    if (!participant || participant->status != ParticipantStatus::Available) {
+      return HeadBlock{HeadBlockKind::Status, id, 0};
+    }
+  }
+  return std::nullopt;
+}
+
+BlockReport blockReportFor(int courtNumber, const CourtMatch& game,
+                           const std::vector<CourtMatch>& current,
+                           const std::vector<domain::Participant>& roster,
+                           const std::set<std::string>& reserved,
+                           const std::map<std::string, int>& reservationCourts) {
+  BlockReport report;
+  const auto ids = domain::playerIdsOf(game);
+  report.vacancyCount = std::max(0, 4 - static_cast<int>(ids.size()));
+  report.adjustmentNeeded = game.isNeeded();
+  for (const auto& id : distinctIds(game)) {
+    PlayerBlock block{id, {}};
+    if (const CourtMatch* other = busyElsewhere(courtNumber, id, current)) {
+      const bool playing = domain::courtPhase(*other) == domain::CourtPhase::Playing;
+      block.causes.push_back(BlockCause{
+          playing ? BlockCauseKind::CourtPlaying : BlockCauseKind::CourtReady, other->courtNumber});
+    }
+    const auto* participant = matching::findParticipant(roster, id);
+    if (!participant) {
+      block.causes.push_back(BlockCause{BlockCauseKind::Missing, std::nullopt});
+    } else if (participant->status == ParticipantStatus::Resting) {
+      block.causes.push_back(BlockCause{BlockCauseKind::Resting, std::nullopt});
+    } else if (participant->status == ParticipantStatus::Left) {
+      block.causes.push_back(BlockCause{BlockCauseKind::Left, std::nullopt});
+    }
+    if (!game.isManual() && reserved.count(id) > 0) {
+      const auto court = reservationCourts.find(id);
+      block.causes.push_back(BlockCause{
+          BlockCauseKind::ManualReservation,
+          court == reservationCourts.end() ? std::nullopt : std::optional(court->second)});
+    }
+    if (!block.causes.empty()) report.playerBlocks.push_back(std::move(block));
+  }
+  return report;
+}
+
+std::optional<PromotionDecision> decidePromotion(int courtNumber,
+                                                 const std::vector<CourtMatch>& queue,
+                                                 const std::vector<CourtMatch>& current,
+                                                 const std::vector<domain::Participant>& roster,
+                                                 const std::set<std::string>& reserved) {
+  if (queue.empty()) return std::nullopt;
+  const CourtMatch& first = queue.front();
+  PromotionDecision decision;
+  decision.headBlock = headBlock(courtNumber, first, current, roster, reserved);
+  if (!decision.headBlock) return decision;
+  if (!first.isManual()) {
+    decision.kind = PromotionKind::ReplaceAutomatic;
+    const auto report = blockReportFor(courtNumber, first, current, roster, reserved, {});
+    for (const auto& block : report.playerBlocks)
+      decision.blockedPlayerIds.push_back(block.playerId);
+    return decision;
+  }
+  for (std::size_t i = 1; i < queue.size(); ++i) {
+    if (queue[i].isManual()) continue;
+    if (!headBlock(courtNumber, queue[i], current, roster, reserved)) {
+      decision.kind = PromotionKind::OfferDirectBypass;
+      decision.index = i;
+      return decision;
+    }
+  }
+  decision.kind = PromotionKind::WaitForDirect;
+  return decision;
+}
+
+}  // namespace plumora::board
