@@ -1,7 +1,10 @@
 #include "app/operator_session.h"
 
+#include "app/board_upkeep.h"
+#include "app/court_commands.h"
 #include "app/matching_commands.h"
 #include "app/matching_job.h"
+#include "app/queue_commands.h"
 
 namespace plumora::app {
 
@@ -11,9 +14,18 @@ OperatorSession::OperatorSession(SessionServices services)
       matchingJobs_(std::make_unique<MatchingJobRunner>(*this, services.scheduler, services.random,
                                                         services.log)),
       matching_(std::make_unique<MatchingCommands>(*this, *matchingJobs_, services.scheduler,
-                                                   services.random)) {}
+                                                   services.random)),
+      courts_(std::make_unique<CourtCommands>(*this, services.random)),
+      waitingGames_(std::make_unique<QueueCommands>(*this, services.random)),
+      upkeep_(std::make_unique<BoardUpkeep>(*this, *matchingJobs_, services.scheduler)) {}
 
 OperatorSession::~OperatorSession() { services_.scheduler.cancel(clockTimer_); }
+
+std::uint64_t OperatorSession::upkeepInputs() const {
+  const Generations& g = generations_;
+  // Each generation only grows, so their sum moves with any of them.
+  return g.board + g.roster + g.completedGames + g.courtSettings;
+}
 
 MatchingState OperatorSession::matchingState() const {
   return MatchingState{matchingJobs_->busy(), matchingJobs_->statusText(),
@@ -142,6 +154,7 @@ void OperatorSession::runEffects() {
     }
   }
   matchingJobs_->stateChanged();
+  upkeep_->afterChange();
   followClock();
   if (renderRequest_) renderRequest_();
 }

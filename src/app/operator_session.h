@@ -22,6 +22,9 @@ namespace plumora::app {
 
 class MatchingJobRunner;
 class MatchingCommands;
+class CourtCommands;
+class QueueCommands;
+class BoardUpkeep;
 
 struct SessionServices {
   persistence::WorkingStore& store;
@@ -78,6 +81,18 @@ class OperatorSession {
   domain::Millis clock() const { return clock_; }
   domain::Millis now() const { return services_.scheduler.now(); }
   platform::Random& random() { return services_.random; }
+
+  // The life of a game on its court, the waiting queues and direct games, and the
+  // upkeep that starts the next game on a free court by itself.
+  CourtCommands& courts() { return *courts_; }
+  QueueCommands& waitingGames() { return *waitingGames_; }
+  BoardUpkeep& upkeep() { return *upkeep_; }
+
+  // Moves with every change of what the board upkeep reads: the current games, the
+  // queues, the roster, the game history and the court settings.
+  std::uint64_t upkeepInputs() const;
+  // Moves with every replacement of the current games or the queues.
+  std::uint64_t boardGeneration() const { return generations_.board; }
 
   // Runs a command; nested calls join the outermost one.
   void run(const std::function<void()>& command);
@@ -166,6 +181,9 @@ class OperatorSession {
   // Last, so that they go first: a job's answer never reaches a session half gone.
   std::unique_ptr<MatchingJobRunner> matchingJobs_;
   std::unique_ptr<MatchingCommands> matching_;
+  std::unique_ptr<CourtCommands> courts_;
+  std::unique_ptr<QueueCommands> waitingGames_;
+  std::unique_ptr<BoardUpkeep> upkeep_;
 };
 
 }  // namespace plumora::app

@@ -1,0 +1,34 @@
+#include "app/board_evening.h"
+
+#include "app/matching_job.h"
+#include "app/operator_session.h"
+#include "matching/standings.h"
+
+namespace plumora::app {
+
+BoardEvening::BoardEvening(OperatorSession& session) : session_(session) {}
+
+const std::vector<Participant>& BoardEvening::firstCare() {
+  if (!firstCare_) {
+    const auto& state = session_.state();
+    auto ordered = matching::firstCareOrder(matching::buildStandings(
+        state.roster, session_.matchingJobs().history(), state.queues, session_.clock()));
+    firstCare_.emplace();
+    firstCare_->reserve(ordered.size());
+    for (auto& standing : ordered) firstCare_->push_back(std::move(standing.player));
+  }
+  return *firstCare_;
+}
+
+matching::FillEvening BoardEvening::fill() {
+  const auto& order = firstCare();
+  return matching::FillEvening{session_.state().roster, order, session_.matchingJobs().history(),
+                               session_.clock()};
+}
+
+board::BoardValue BoardEvening::board() const {
+  const auto& state = session_.state();
+  return board::BoardValue{state.matches, state.queues};
+}
+
+}  // namespace plumora::app

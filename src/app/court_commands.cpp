@@ -1,0 +1,203 @@
+#include "app/court_commands.h"
+
+#include <algorithm>
+
+#include "app/board_evening.h"
+#include "app/matching_state.h"
+#include "app/operator_session.h"
+#include "board/blocked_games.h"
+#include "board/board_facts.h"
+#include "domain/game_rules.h"
+#include "domain/time_format.h"
+
+namespace plumora::app {
+namespace {
+
+using domain::CourtPhase;
+
+constexpr const char* kNotStartableTitle = "이 코트는 아직 시작할 수 없어요";
+constexpr const char* kNotStartableMessage =
+    "같은 선수가 다른 코트에 배정되어 있거나 네 명 구성을 다시 확인해야 해요.";
+constexpr const char* kNotStartableDetail =
+    "현재 진행 경기와 다른 READY 코트를 확인한 뒤 참가자를 조정해 주세요.";
+constexpr const char* kStartLabel = "경기 시작";
+constexpr const char* kStartAllLabel = "모든 코트 시작";
+constexpr const char* kEndLabel = "경기 종료";
+constexpr const char* kPromoteLabel = "다음 경기 올리기";
+
+std::string court(int courtNumber) { return std::to_string(courtNumber) + "번 코트"; }
+
+std::optional<CourtPhase> phaseOf(const EveningState& state, int courtNumber) {
+  const CourtMatch* game = currentGameOn(state, courtNumber);
+  if (!game) return std::nullopt;
+  return domain::courtPhase(*game);
+}
+
+const std::vector<CourtMatch>& queueOf(const EveningState& state, int courtNumber) {
+  static const std::vector<CourtMatch> none;
+  const auto found = state.queues.find(courtNumber);
+  return found == state.queues.end() ? none : found->second;
+}
+
+// The summary line of why the first waiting game cannot go on court.
+std::string blockSummary(const board::BlockReport& report) {
+  const auto blocked = report.playerBlocks.size();
+  const int vacancies = report.vacancyCount;
+  if (blocked > 0 && vacancies > 0) {
+    return "현재 준비되지 않은 참가자 " + std::to_string(blocked) + "명과 빈자리 " +
+           std::to_string(vacancies) + "개가 있어요";
+  }
+  if (blocked > 0) return "현재 준비되지 않은 참가자가 " + std::to_string(blocked) + "명 있어요";
+  if (vacancies > 0) return "현재 대진에 빈자리가 " + std::to_string(vacancies) + "개 있어요";
+  return "현재 대진 구성을 한 번 확인해야 해요";
+}
+
+}  // namespace
+
+CourtCommands::CourtCommands(OperatorSession& session, platform::Random& random)
+    : session_(session), random_(random) {
+  session_.addBoardDialogCloser([this] { prompt_.reset(); });
+}
+
+void CourtCommands::startGame(int courtNumber) {
+  const auto& state = session_.state();
+  // A press on a court that is no longer READY is a stale button.
+  if (phaseOf(state, courtNumber) != CourtPhase::Ready) return;
+  const auto startable = board::startableCourts(*state.matches, state.roster);
+  if (std::find(startable.begin(), startable.end(), courtNumber) == startable.end()) {
+    session_.showAlert(kNotStartableTitle, kNotStartableMessage, kNotStartableDetail);
+    return;
+  }
+  session_.run([&] {
+    session_.rememberUndo(kStartLabel);
+    const auto at = session_.now();
+    session_.replaceBoard(board::withGamesStarted(*state.matches, {courtNumber}, at), state.queues);
+    session_.showNotice(court(courtNumber) + " 경기를 " + domain::formatClock(at) +
+                        "에 시작했어요.");
+  });
+}
+
+void CourtCommands::startAllCourts() {
+  const auto& state = session_.state();
+  if (!state.matches) return;
+  const auto startable = board::startableCourts(*state.matches, state.roster);
+  if (startable.empty()) return;
+  session_.run([&] {
+    session_.rememberUndo(kStartAllLabel);
+    const auto at = session_.now();
+    session_.replaceBoard(board::withGamesStarted(*state.matches, startable, at), state.queues);
+    session_.showNotice(std::to_string(startable.size()) + "개 코트를 " + domain::formatClock(at) +
+                        "에 한꺼번에 시작했어요.");
+  });
+}
+
+void CourtCommands::endGame(int courtNumber) {
+  const auto& state = session_.state();
+  if (!state.matches) return;
+  const auto at = session_.now();
+  auto ended = board::endGame(*state.matches, state.completedGames, courtNumber, at, random_);
+  if (!ended) return;
+  session_.run([&] {
+    session_.rememberUndo(kEndLabel);
+    const std::string endedId = currentGameOn(state, courtNumber)->id;
+    if (ended->record) {
+      auto history = state.completedGames;
+      history.push_back(std::move(*ended->record));
+      session_.replaceCompletedGames(std::move(history));
+    }
+    session_.replaceBoard(std::move(ended->current), state.queues);
+    session_.closeAlert();
+    if (!queueOf(state, courtNumber).empty()) {
+      prompt_ = EndGamePrompt{courtNumber, endedId};
+      session_.showNotice(court(courtNumber) + " 경기를 종료하고 경기 수에 반영했어요.");
+    } else {
+      session_.showNotice(court(courtNumber) + " 경기를 종료했어요. 현재 올릴 대기게임은 없어요.");
+    }
+  });
+}
+
+void CourtCommands::answerEndGamePrompt(EndGameAnswer answer) {
+  if (!prompt_) return;
+  const EndGamePrompt prompt = *prompt_;
+  session_.run([&] {
+    prompt_.reset();
+    if (answer == EndGameAnswer::EndOnly) {
+      session_.showNotice(court(prompt.courtNumber) + "는 경기 종료 상태로 유지했어요.");
+      return;
+    }
+    const CourtMatch* game = currentGameOn(session_.state(), prompt.courtNumber);
+    if (!game || game->id != prompt.endedMatchId || !game->endedAt) {
+      session_.showNotice(court(prompt.courtNumber) +
+                          " 상태가 바뀌어 다음 대진을 다시 확인해 주세요.");
+      return;
+    }
+    promoteNextGame(prompt.courtNumber);
+  });
+}
+
+void CourtCommands::promoteNextGame(int courtNumber) {
+  const auto& state = session_.state();
+  const auto phase = phaseOf(state, courtNumber);
+  if (phase != CourtPhase::Wait && phase != CourtPhase::Done) return;
+  const auto& queue = queueOf(state, courtNumber);
+  if (queue.empty()) {
+    session_.showNotice(court(courtNumber) + "에 올릴 대기게임이 없어요.");
+    return;
+  }
+  const auto decision = board::decidePromotion(courtNumber, queue, *state.matches, state.roster,
+                                               domain::activeReservationIds(state.queues));
+  if (decision->kind != board::PromotionKind::PromoteHead) {
+    explainBlockedPromotion(courtNumber);
+    return;
+  }
+  applyPromotion(courtNumber, queue.front().id,
+                 {kPromoteLabel,
+                  court(courtNumber) +
+                      "의 첫 번째 대기게임을 READY로 올렸어요. 선수 입장 후 시작을 눌러 주세요.",
+                  std::nullopt, std::nullopt});
+}
+
+// The resolution dialogs are not there yet: the board stays as it is and the notice
+// says why, in the words the dialog would open with.
+void CourtCommands::explainBlockedPromotion(int courtNumber) {
+  const auto& state = session_.state();
+  const CourtMatch& first = queueOf(state, courtNumber).front();
+  const auto report = board::blockReportFor(courtNumber, first, *state.matches, state.roster,
+                                            domain::activeReservationIds(state.queues),
+                                            board::reservationCourts(state.queues));
+  const std::string title =
+      first.isManual() ? "아직 다음 직접 대진을 올릴 수 없어요" : "아직 다음 대진을 올릴 수 없어요";
+  session_.run([&] {
+    session_.closeAlert();
+    session_.showNotice(court(courtNumber) + "는 " + title + ". " + blockSummary(report) + ".");
+  });
+}
+
+bool CourtCommands::applyPromotion(int courtNumber, const std::string& matchId,
+                                   const PromotionOptions& options) {
+  const BoardEvening evening(session_);
+  const auto promoted = board::promotedBoard(
+      evening.board(), {courtNumber, matchId, options.sourceCourtNumber, options.bypassForMatchId});
+  if (!promoted) return false;
+  bool ok = false;
+  session_.run([&] {
+    auto result = session_.commitBoard(promoted->board.matches, promoted->board.queues,
+                                       CommitOptions{options.undoLabel, std::nullopt});
+    if (!result.ok) return session_.showCommitFailure(result);
+    const auto& state = session_.state();
+    auto courts = state.lockedCourtNumbers;
+    std::erase(courts, courtNumber);
+    auto players = state.lockedPlayerIds;
+    std::erase_if(players, [&](const std::string& id) {
+      return std::find(promoted->replacedPlayerIds.begin(), promoted->replacedPlayerIds.end(),
+                       id) != promoted->replacedPlayerIds.end();
+    });
+    session_.replacePins(std::move(courts), std::move(players));
+    session_.closeAlert();
+    session_.showNotice(options.message);
+    ok = true;
+  });
+  return ok;
+}
+
+}  // namespace plumora::app

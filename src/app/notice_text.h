@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace plumora::app {
+
+// Names joined by ", ", each once, in the order first given.
+std::string joinedNames(const std::vector<std::string>& names);
+// Court numbers joined by ", ".
+std::string joinedCourts(const std::vector<int>& courts);
+
+}  // namespace plumora::app

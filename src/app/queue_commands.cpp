@@ -1,0 +1,143 @@
+#include "app/queue_commands.h"
+
+#include "app/board_evening.h"
+#include "app/notice_text.h"
+#include "app/operator_session.h"
+#include "board/queue_edit.h"
+
+namespace plumora::app {
+namespace {
+
+using board::DirectSaveMode;
+using board::DirectSaveRefusalKind;
+
+constexpr const char* kMoveLabel = "대기게임 순서 변경";
+constexpr const char* kDeleteLabel = "대기게임 삭제";
+constexpr const char* kQueueSaveLabel = "직접 만든 대기게임 추가";
+constexpr const char* kCurrentSaveLabel = "직접 만든 매칭 적용";
+
+std::string count(int n) { return std::to_string(n); }
+
+std::string directSaveNotice(const board::DirectSave& save, DirectSaveMode mode) {
+  const auto& report = save.report;
+  std::string text;
+  if (mode == DirectSaveMode::Queue) {
+    text =
+        "직접 만든 게임을 각 코트 대기열의 마지막 순서에 추가했어요. 직접대진도 표시된 순서대로 "
+        "진행합니다.";
+  } else if (save.reservationCourts.empty()) {
+    return "직접 만든 매칭을 현재 경기로 적용했어요.";
+  } else {
+    text = "직접 대진 " + count(static_cast<int>(save.reservationCourts.size())) +
+           "개를 다음 경기로 예약했어요. 준비 전에는 아래 자동게임을 임시 진행합니다.";
+  }
+  if (!save.movedNames.empty()) {
+    text += " 기존 직접 예약의 " + joinedNames(save.movedNames) + "님은 새 대진으로 옮겼어요.";
+  }
+  if (!report.namesPutIn.empty()) {
+    text += " 비어진 자리는 " + joinedNames(report.namesPutIn) + "님으로 자동 보충했어요.";
+  }
+  if (report.neededGames > 0) {
+    text += mode == DirectSaveMode::Queue ? " 자동 보충이 불가능한 " + count(report.neededGames) +
+                                                "개 대진은 운영 조정함에 표시했어요."
+                                          : " 해결되지 않은 " + count(report.neededGames) +
+                                                "개 대진은 운영 조정함에서 먼저 확인해 주세요.";
+  }
+  return text;
+}
+
+}  // namespace
+
+QueueCommands::QueueCommands(OperatorSession& session, platform::Random& random)
+    : session_(session), random_(random) {}
+
+bool QueueCommands::commit(const board::BoardValue& board, const std::string& undoLabel) {
+  const auto result =
+      session_.commitBoard(board.matches, board.queues, CommitOptions{undoLabel, std::nullopt});
+  if (!result.ok) session_.showCommitFailure(result);
+  return result.ok;
+}
+
+void QueueCommands::moveWaitingGame(int courtNumber, std::size_t index, int direction) {
+  BoardEvening evening(session_);
+  const auto edit = board::movedWaitingGame(evening.fill(), evening.board(), courtNumber, index,
+                                            direction, random_);
+  if (!edit) return;
+  session_.run([&] {
+    if (!commit(edit->board, kMoveLabel)) return;
+    const auto position = direction < 0 ? index : index + 2;
+    std::string text = std::to_string(courtNumber) + "번 코트 대기게임을 " +
+                       std::to_string(position) + "번째 순서로 옮겼어요.";
+    if (!edit->report.namesPutIn.empty()) {
+      text += " 새 첫 직접대진 예약과 겹친 자동게임은 " + joinedNames(edit->report.namesPutIn) +
+              "님으로 보충했어요.";
+    }
+    if (edit->report.neededGames > 0) {
+      text += " 해결되지 않은 " + count(edit->report.neededGames) +
+              "개 대진은 운영 조정함에 표시했어요.";
+    }
+    session_.showNotice(std::move(text));
+  });
+}
+
+void QueueCommands::deleteWaitingGame(int courtNumber, std::size_t index) {
+  BoardEvening evening(session_);
+  const auto edit =
+      board::deletedWaitingGame(evening.fill(), evening.board(), courtNumber, index, random_);
+  if (!edit) return;
+  session_.run([&] {
+    if (!commit(edit->board, kDeleteLabel)) return;
+    std::string text = "대기게임을 삭제했어요.";
+    if (!edit->report.namesPutIn.empty()) {
+      text += " 새 첫 직접대진과 겹친 자동게임은 " + joinedNames(edit->report.namesPutIn) +
+              "님으로 보충했어요.";
+    }
+    if (edit->report.neededGames > 0) {
+      text += " 보충하지 못한 " + count(edit->report.neededGames) +
+              "개 대진은 운영 조정함에 표시했어요.";
+    }
+    session_.showNotice(std::move(text));
+  });
+}
+
+bool QueueCommands::saveDirectGames(const board::DirectSelection& selection, DirectSaveMode mode) {
+  const auto& settings = session_.state().courtSettings;
+  if (!settings) return false;
+  BoardEvening evening(session_);
+  auto result = board::savedDirectGames(evening.fill(), evening.board(), settings->numbers,
+                                        selection, mode, random_);
+  if (const auto* refusal = std::get_if<board::DirectSaveRefusal>(&result)) {
+    showRefusal(*refusal);
+    return false;
+  }
+  const auto& save = std::get<board::DirectSave>(result);
+  bool saved = false;
+  session_.run([&] {
+    if (!commit(save.board, mode == DirectSaveMode::Queue ? kQueueSaveLabel : kCurrentSaveLabel)) {
+      return;
+    }
+    if (mode == DirectSaveMode::Current) session_.replacePins({}, {});
+    session_.showNotice(directSaveNotice(save, mode));
+    session_.setView(OperatorView::Operations);
+    if (closeEditor_) closeEditor_();
+    saved = true;
+  });
+  return saved;
+}
+
+void QueueCommands::showRefusal(const board::DirectSaveRefusal& refusal) {
+  switch (refusal.kind) {
+    case DirectSaveRefusalKind::PlayerOnTwoCourts:
+      return session_.showNotice("한 참가자가 두 코트에 중복으로 선택되어 있어요.");
+    case DirectSaveRefusalKind::IncompleteCourt:
+      return session_.showNotice(std::to_string(refusal.courtNumber) +
+                                 "번 코트는 4명을 모두 선택하거나 비워 주세요.");
+    case DirectSaveRefusalKind::ParticipantGone:
+      return session_.showNotice("선택한 참가자 정보를 다시 확인해 주세요.");
+    case DirectSaveRefusalKind::NothingChosen:
+      return session_.showNotice("최소 한 코트에 참가자 4명을 선택해 주세요.");
+    case DirectSaveRefusalKind::NoBoard: return;
+  }
+}
+
+}  // namespace plumora::app
