@@ -2,6 +2,7 @@
 
 #include "app/matching_job.h"
 #include "app/operator_session.h"
+#include "board/pins.h"
 #include "matching/standings.h"
 
 namespace plumora::app {
@@ -29,6 +30,14 @@ matching::FillEvening BoardEvening::fill() {
 board::BoardValue BoardEvening::board() const {
   const auto& state = session_.state();
   return board::BoardValue{state.matches, state.queues};
+}
+
+void dropPinsOfReplacedGames(OperatorSession& session, const CurrentGames& before) {
+  const auto& state = session.state();
+  const domain::Pins pins{state.lockedCourtNumbers, state.lockedPlayerIds};
+  auto after = board::pinsAfterReplacement(pins, before, state.matches);
+  if (after == pins) return;
+  session.replacePins(std::move(after.lockedCourtNumbers), std::move(after.lockedPlayerIds));
 }
 
 }  // namespace plumora::app

@@ -28,4 +28,8 @@ class BoardEvening {
   std::optional<std::vector<Participant>> firstCare_;
 };
 
+// After a board operation replaced current games: the pins of those courts and of the
+// players of the replaced games go.
+void dropPinsOfReplacedGames(OperatorSession& session, const CurrentGames& before);
+
 }  // namespace plumora::app

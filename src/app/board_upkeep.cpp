@@ -131,21 +131,9 @@ void BoardUpkeep::apply(std::uint64_t boardGeneration, const board::UpkeepPass& 
   // An operator's change came first: it wins, and the upkeep runs again on it.
   if (session_.boardGeneration() != boardGeneration) return;
   session_.run([&] {
+    const CurrentGames before = session_.state().matches;
     session_.replaceBoard(pass.board.matches, pass.board.queues);
-    if (!pass.starts.empty()) {
-      const auto& state = session_.state();
-      auto courts = state.lockedCourtNumbers;
-      std::erase_if(courts, [&](int court) {
-        return std::any_of(pass.starts.begin(), pass.starts.end(),
-                           [&](const auto& start) { return start.courtNumber == court; });
-      });
-      auto players = state.lockedPlayerIds;
-      std::erase_if(players, [&](const std::string& id) {
-        return std::find(pass.replacedPlayerIds.begin(), pass.replacedPlayerIds.end(), id) !=
-               pass.replacedPlayerIds.end();
-      });
-      session_.replacePins(std::move(courts), std::move(players));
-    }
+    dropPinsOfReplacedGames(session_, before);
     session_.showNotice(upkeepNotice(pass));
   });
   const auto& state = session_.state();

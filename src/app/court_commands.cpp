@@ -181,18 +181,11 @@ bool CourtCommands::applyPromotion(int courtNumber, const std::string& matchId,
   if (!promoted) return false;
   bool ok = false;
   session_.run([&] {
-    auto result = session_.commitBoard(promoted->board.matches, promoted->board.queues,
+    const CurrentGames before = session_.state().matches;
+    auto result = session_.commitBoard(promoted->matches, promoted->queues,
                                        CommitOptions{options.undoLabel, std::nullopt});
     if (!result.ok) return session_.showCommitFailure(result);
-    const auto& state = session_.state();
-    auto courts = state.lockedCourtNumbers;
-    std::erase(courts, courtNumber);
-    auto players = state.lockedPlayerIds;
-    std::erase_if(players, [&](const std::string& id) {
-      return std::find(promoted->replacedPlayerIds.begin(), promoted->replacedPlayerIds.end(),
-                       id) != promoted->replacedPlayerIds.end();
-    });
-    session_.replacePins(std::move(courts), std::move(players));
+    dropPinsOfReplacedGames(session_, before);
     session_.closeAlert();
     session_.showNotice(options.message);
     ok = true;

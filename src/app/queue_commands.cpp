@@ -52,10 +52,15 @@ QueueCommands::QueueCommands(OperatorSession& session, platform::Random& random)
     : session_(session), random_(random) {}
 
 bool QueueCommands::commit(const board::BoardValue& board, const std::string& undoLabel) {
+  const CurrentGames before = session_.state().matches;
   const auto result =
       session_.commitBoard(board.matches, board.queues, CommitOptions{undoLabel, std::nullopt});
-  if (!result.ok) session_.showCommitFailure(result);
-  return result.ok;
+  if (!result.ok) {
+    session_.showCommitFailure(result);
+    return false;
+  }
+  dropPinsOfReplacedGames(session_, before);
+  return true;
 }
 
 void QueueCommands::moveWaitingGame(int courtNumber, std::size_t index, int direction) {

@@ -73,19 +73,18 @@ CourtMatch onCourt(CourtMatch game, int courtNumber, std::optional<domain::Milli
   return game;
 }
 
-std::optional<PromotedBoard> promotedBoard(const BoardValue& board, const Promotion& promotion) {
+std::optional<BoardValue> promotedBoard(const BoardValue& board, const Promotion& promotion) {
   if (!board.matches) return std::nullopt;
-  PromotedBoard result{board, {}};
-  CourtMatch* present = courtGame(*result.board.matches, promotion.courtNumber);
+  BoardValue result = board;
+  CourtMatch* present = courtGame(*result.matches, promotion.courtNumber);
   if (!present) return std::nullopt;
   const int source = promotion.sourceCourtNumber.value_or(promotion.courtNumber);
-  const auto queue = result.board.queues.find(source);
-  if (queue == result.board.queues.end()) return std::nullopt;
+  const auto queue = result.queues.find(source);
+  if (queue == result.queues.end()) return std::nullopt;
   auto& games = queue->second;
   const auto found = std::find_if(games.begin(), games.end(),
                                   [&](const CourtMatch& g) { return g.id == promotion.matchId; });
   if (found == games.end()) return std::nullopt;
-  result.replacedPlayerIds = domain::playerIdsOf(*present);
   *present = onCourt(*found, promotion.courtNumber, std::nullopt, promotion.bypassForMatchId);
   games.erase(found);
   return result;

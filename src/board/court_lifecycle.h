@@ -36,16 +36,10 @@ struct Promotion {
   std::optional<std::string> bypassForMatchId;
 };
 
-struct PromotedBoard {
-  BoardValue board;
-  // Players of the game that was on the court (their pins go).
-  std::vector<std::string> replacedPlayerIds;
-};
-
 // The board with the game taken from its queue and standing READY on the court, or
 // none when the court or the game is not there. The game keeps its id, round, origin
 // and adjustment marks.
-std::optional<PromotedBoard> promotedBoard(const BoardValue& board, const Promotion& promotion);
+std::optional<BoardValue> promotedBoard(const BoardValue& board, const Promotion& promotion);
 
 // The game as it stands on a court: that court's number, the given times, no wait
 // for a promotion, and the bypass mark (cleared when none is given).

@@ -61,17 +61,9 @@ struct Pass {
   void start(CourtMatch& onCourtNow, CourtMatch game, std::optional<std::string> bypassOf,
              UpkeepStartKind kind) {
     addPlayers(game, busy);
-    addDistinctIds(domain::playerIdsOf(onCourtNow));
     const int court = onCourtNow.courtNumber;
     onCourtNow = onCourt(std::move(game), court, input.at, std::move(bypassOf));
     result.starts.push_back({court, kind});
-  }
-
-  void addDistinctIds(const std::vector<std::string>& ids) {
-    for (const auto& id : ids) {
-      auto& list = result.replacedPlayerIds;
-      if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
-    }
   }
 
   // Step 3 for one free court.
@@ -128,7 +120,7 @@ struct Pass {
 
 std::optional<UpkeepPass> upkeepPass(const UpkeepInput& input) {
   if (!input.board.matches) return std::nullopt;
-  Pass pass{input, {}, {}, UpkeepPass{input.board, {}, false, {}, {}}, {}};
+  Pass pass{input, {}, {}, UpkeepPass{input.board, {}, false, {}}, {}};
   pass.reserved = domain::activeReservationIds(input.board.queues);
   for (const auto& game : *input.board.matches) {
     if (isReadyOrPlaying(game)) addPlayers(game, pass.busy);

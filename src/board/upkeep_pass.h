@@ -32,7 +32,6 @@ struct UpkeepPass {
   std::vector<UpkeepStart> starts;  // in court order
   bool released = false;            // reserved players left automatic waiting games
   RefillReport releaseReport;
-  std::vector<std::string> replacedPlayerIds;  // of current games that made way
 };
 
 // Makes a fresh automatic game for one court from free players, leaving out

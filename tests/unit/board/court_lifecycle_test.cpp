@@ -96,7 +96,7 @@ TEST_F(CourtLifecycle, PromotionCarriesOriginAndAdjustmentMarksAndClearsTheBypas
 
   const auto promoted = promotedBoard(board, {1, "next", std::nullopt, std::nullopt});
   ASSERT_TRUE(promoted);
-  const CourtMatch& ready = (*promoted->board.matches)[0];
+  const CourtMatch& ready = (*promoted->matches)[0];
   EXPECT_EQ(ready.id, "next");
   EXPECT_EQ(domain::courtPhase(ready), CourtPhase::Ready);
   EXPECT_EQ(ready.origin, domain::MatchOrigin::Manual);
@@ -104,14 +104,13 @@ TEST_F(CourtLifecycle, PromotionCarriesOriginAndAdjustmentMarksAndClearsTheBypas
   EXPECT_EQ(ready.adjustmentPlayerNames, waiting.adjustmentPlayerNames);
   EXPECT_FALSE(ready.bypassForMatchId);
   EXPECT_EQ(ready.awaitingNextPromotion, false);
-  EXPECT_EQ(promoted->board.queues.at(1).size(), 1u);
-  EXPECT_EQ(promoted->replacedPlayerIds, ids({"m1", "m2", "m3", "m4"}));
+  EXPECT_EQ(promoted->queues.at(1).size(), 1u);
 
   const auto fromOtherCourt = promotedBoard(board, {2, "later", 1, std::string("next")});
   ASSERT_TRUE(fromOtherCourt);
-  EXPECT_EQ((*fromOtherCourt->board.matches)[1].courtNumber, 2);
-  EXPECT_EQ((*fromOtherCourt->board.matches)[1].bypassForMatchId, "next");
-  EXPECT_EQ(fromOtherCourt->board.queues.at(1).front().id, "next");
+  EXPECT_EQ((*fromOtherCourt->matches)[1].courtNumber, 2);
+  EXPECT_EQ((*fromOtherCourt->matches)[1].bypassForMatchId, "next");
+  EXPECT_EQ(fromOtherCourt->queues.at(1).front().id, "next");
   EXPECT_FALSE(promotedBoard(board, {1, "missing", std::nullopt, std::nullopt}));
 }
 

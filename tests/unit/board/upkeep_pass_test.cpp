@@ -72,7 +72,6 @@ TEST_F(Upkeep, ADoneCourtWaitingForItsPromotionIsNeverFilled) {
   const auto p = pass();
   ASSERT_TRUE(p);
   EXPECT_EQ(onCourt(*p, 0).id, "next");
-  EXPECT_EQ(p->replacedPlayerIds, ids({"m9", "m10", "m11", "m12"}));
 }
 
 TEST_F(Upkeep, AReadyAutomaticGameGoesAheadOfABlockedDirectFirstGame) {
