@@ -12,11 +12,8 @@ BoardEvening::BoardEvening(OperatorSession& session) : session_(session) {}
 const std::vector<Participant>& BoardEvening::firstCare() {
   if (!firstCare_) {
     const auto& state = session_.state();
-    auto ordered = matching::firstCareOrder(matching::buildStandings(
-        state.roster, session_.matchingJobs().history(), state.queues, session_.clock()));
-    firstCare_.emplace();
-    firstCare_->reserve(ordered.size());
-    for (auto& standing : ordered) firstCare_->push_back(std::move(standing.player));
+    firstCare_ = matching::firstCareParticipants(state.roster, session_.matchingJobs().history(),
+                                                 state.queues, session_.clock());
   }
   return *firstCare_;
 }

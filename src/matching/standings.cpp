@@ -88,6 +88,16 @@ std::vector<ParticipantStanding> firstCareOrder(std::vector<ParticipantStanding>
   return ordered;
 }
 
+std::vector<domain::Participant> firstCareParticipants(
+    const std::vector<domain::Participant>& roster, const HistoryIndex& history,
+    const domain::CourtQueues& queues, domain::Millis now) {
+  auto ordered = firstCareOrder(buildStandings(roster, history, queues, now));
+  std::vector<domain::Participant> participants;
+  participants.reserve(ordered.size());
+  for (auto& standing : ordered) participants.push_back(std::move(standing.player));
+  return participants;
+}
+
 bool isOnCourt(const std::string& participantId, const std::vector<domain::CourtMatch>& current) {
   return std::any_of(current.begin(), current.end(), [&](const domain::CourtMatch& game) {
     return game.status == domain::MatchStatus::Playing && !game.endedAt &&

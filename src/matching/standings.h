@@ -36,6 +36,12 @@ double standingScore(const ParticipantStanding& standing);
 // games, longer wait, earlier registration, roster order.
 std::vector<ParticipantStanding> firstCareOrder(std::vector<ParticipantStanding> standings);
 
+// Every roster participant, every status, in the first-care order: the candidate list
+// of slot filling and of the upkeep's quick release.
+std::vector<domain::Participant> firstCareParticipants(
+    const std::vector<domain::Participant>& roster, const HistoryIndex& history,
+    const domain::CourtQueues& queues, domain::Millis now);
+
 // In a current game that holds a game and has not ended (READY or PLAYING).
 bool isOnCourt(const std::string& participantId, const std::vector<domain::CourtMatch>& current);
 
