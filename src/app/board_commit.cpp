@@ -49,7 +49,7 @@ CommitResult OperatorSession::commitBoard(CurrentGames matches, CourtQueues queu
 
   auto& store = services_.store;
   const bool written = store.set(keys::kBoardTransaction, textOf(toJson(transaction))) &&
-                       persistence::writeStoredBoard(store, transaction.after);
+                       boardWriter_.write(store, transaction.after);
   store.remove(keys::kBoardTransaction);
   if (!written) {
     if (transaction.before) {
@@ -114,7 +114,7 @@ void OperatorSession::persistenceCheck() {
   lastReportedIssues_.reset();
   lastValidBoard_ = currentBoard();
   const auto record = boardRecord(*state_.courtSettings, *state_.matches, state_.queues);
-  if (!persistence::writeStoredBoard(services_.store, record)) {
+  if (!boardWriter_.write(services_.store, record)) {
     alert_ = OperationAlert{
         "운영 상태를 저장하지 못했어요", "브라우저 저장공간에 현재 경기판을 기록하지 못했습니다.",
         "현재 화면은 유지했어요. 불필요한 브라우저 데이터를 정리하거나 자동백업 상태를 확인한 뒤 "

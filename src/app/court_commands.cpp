@@ -100,11 +100,7 @@ void CourtCommands::endGame(int courtNumber) {
   session_.run([&] {
     session_.rememberUndo(kEndLabel);
     const std::string endedId = currentGameOn(state, courtNumber)->id;
-    if (ended->record) {
-      auto history = state.completedGames;
-      history.push_back(std::move(*ended->record));
-      session_.replaceCompletedGames(std::move(history));
-    }
+    if (ended->record) session_.appendCompletedGame(std::move(*ended->record));
     session_.replaceBoard(std::move(ended->current), state.queues);
     session_.closeAlert();
     if (!queueOf(state, courtNumber).empty()) {

@@ -35,6 +35,16 @@ struct EveningState {
   ShuttleRule shuttleRule;
 };
 
+// The game history at an undo point. Until the history is next replaced whole, games
+// are only added at its end, so the point keeps the length and takes the games
+// themselves only at that replacement: an undo point costs nothing with a long history.
+struct UndoHistory {
+  std::size_t length = 0;
+  std::optional<std::vector<CompletedGame>> games;
+
+  bool operator==(const UndoHistory&) const = default;
+};
+
 // The single undo point: what an undoable action may change, as it stood before.
 struct UndoSnapshot {
   std::string label;
@@ -42,7 +52,7 @@ struct UndoSnapshot {
   std::vector<SavedPlayerProfile> savedProfiles;
   CurrentGames matches;
   CourtQueues courtQueues;
-  std::vector<CompletedGame> completedGames;
+  UndoHistory completedGames;
   std::vector<int> lockedCourtNumbers;
   std::vector<std::string> lockedPlayerIds;
 };

@@ -76,8 +76,29 @@ void OperatorSession::replaceBoard(CurrentGames matches, CourtQueues queues) {
 
 void OperatorSession::replaceCompletedGames(std::vector<CompletedGame> games) {
   if (!matching::sameHistoryPart(state_.completedGames, games)) ++signature_.history;
+  // The undo point takes the games it stood on: only games added since follow them.
+  if (undo_ && !undo_->completedGames.games) {
+    auto before = std::move(state_.completedGames);
+    if (before.size() > undo_->completedGames.length) before.resize(undo_->completedGames.length);
+    undo_->completedGames.games = std::move(before);
+  }
   state_.completedGames = std::move(games);
   ++generations_.completedGames;
+  historyUnchanged_.reset();
+}
+
+void OperatorSession::appendCompletedGame(CompletedGame game) {
+  state_.completedGames.push_back(std::move(game));
+  ++signature_.history;
+  ++generations_.completedGames;
+}
+
+void OperatorSession::shortenCompletedGames(std::size_t length) {
+  if (length >= state_.completedGames.size()) return;
+  state_.completedGames.resize(length);
+  ++signature_.history;
+  ++generations_.completedGames;
+  if (historyUnchanged_) historyUnchanged_ = std::min(*historyUnchanged_, length);
 }
 
 void OperatorSession::replacePins(std::vector<int> courtNumbers,

@@ -11,8 +11,10 @@
 #include "app/matching_state.h"
 #include "domain/board_rules.h"
 #include "matching/state_signature.h"
+#include "persistence/board_writer.h"
 #include "persistence/broadcast_channel.h"
 #include "persistence/evening_writes.h"
+#include "persistence/history_writer.h"
 #include "persistence/working_store.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -103,6 +105,8 @@ class OperatorSession {
   void replaceCourtSettings(std::optional<CourtSettings> settings);
   void replaceBoard(CurrentGames matches, CourtQueues queues);
   void replaceCompletedGames(std::vector<CompletedGame> games);
+  // A game ended: the history grows at its end, without a copy of the games before.
+  void appendCompletedGame(CompletedGame game);
   void replacePins(std::vector<int> courtNumbers, std::vector<std::string> playerIds);
   void replaceRaffleWinners(std::vector<std::string> winners);
   void replaceShuttleRule(ShuttleRule rule);
@@ -139,6 +143,8 @@ class OperatorSession {
     bool operator==(const Generations&) const = default;
   };
 
+  // Undo of games added since the undo point: the history keeps its first `length`.
+  void shortenCompletedGames(std::size_t length);
   void runEffects();
   void followClock();
   void writeChangedRecords();
@@ -167,6 +173,11 @@ class OperatorSession {
   std::optional<BoardValue> lastValidBoard_;
   // Stored history entries this program cannot read, written back where they stood.
   std::vector<persistence::UnreadableHistoryEntry> unreadableHistory_;
+  persistence::BoardWriter boardWriter_;
+  persistence::HistoryWriter historyWriter_;
+  // How many leading games are still those of the last history write; none after a
+  // whole replacement.
+  std::optional<std::size_t> historyUnchanged_;
   std::optional<std::vector<domain::BoardIssue>> lastReportedIssues_;
 
   domain::Millis clock_ = 0;

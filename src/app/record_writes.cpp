@@ -16,7 +16,8 @@ void OperatorSession::writeChangedRecords() {
     persistence::writeShuttleRule(store, state_.shuttleRule);
   }
   if (generations_.completedGames != written_.completedGames) {
-    persistence::writeGameHistory(store, state_.completedGames, unreadableHistory_);
+    historyWriter_.write(store, state_.completedGames, unreadableHistory_, historyUnchanged_);
+    historyUnchanged_ = state_.completedGames.size();
   }
   if (generations_.savedProfiles != written_.savedProfiles) {
     persistence::writeSavedProfiles(store, state_.savedProfiles);

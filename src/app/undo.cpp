@@ -3,9 +3,14 @@
 namespace plumora::app {
 
 void OperatorSession::rememberUndo(std::string label) {
-  undo_ = UndoSnapshot{
-      std::move(label), state_.roster,         state_.savedProfiles,      state_.matches,
-      state_.queues,    state_.completedGames, state_.lockedCourtNumbers, state_.lockedPlayerIds};
+  undo_ = UndoSnapshot{std::move(label),
+                       state_.roster,
+                       state_.savedProfiles,
+                       state_.matches,
+                       state_.queues,
+                       UndoHistory{state_.completedGames.size(), std::nullopt},
+                       state_.lockedCourtNumbers,
+                       state_.lockedPlayerIds};
 }
 
 void OperatorSession::undoLast() {
@@ -16,7 +21,11 @@ void OperatorSession::undoLast() {
     replaceRoster(std::move(point.players));
     replaceSavedProfiles(std::move(point.savedProfiles));
     replaceBoard(std::move(point.matches), std::move(point.courtQueues));
-    replaceCompletedGames(std::move(point.completedGames));
+    if (point.completedGames.games) {
+      replaceCompletedGames(std::move(*point.completedGames.games));
+    } else {
+      shortenCompletedGames(point.completedGames.length);
+    }
     replacePins(std::move(point.lockedCourtNumbers), std::move(point.lockedPlayerIds));
     closeBoardDialogs();
     const std::string message = "'" + point.label + "' 작업을 되돌렸어요.";

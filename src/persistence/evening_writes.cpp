@@ -4,17 +4,21 @@
 
 #include "domain/json_codec.h"
 #include "domain/json_text.h"
+#include "persistence/board_writer.h"
+#include "persistence/history_writer.h"
 #include "persistence/storage_keys.h"
 
 namespace plumora::persistence {
 
 using domain::Json;
 
+// Korean texts are stored as they are, not as escapes.
+std::string storedText(const Json& value) { return domain::writeJsonText(value); }
+
 namespace {
 
-// Korean texts are stored as they are, not as escapes.
 bool writeJson(WorkingStore& store, std::string_view key, const Json& value) {
-  return store.set(key, domain::writeJsonText(value));
+  return store.set(key, storedText(value));
 }
 
 template <typename Record>
@@ -47,7 +51,7 @@ bool RosterWriter::write(WorkingStore& store, const std::vector<domain::Particip
   std::string text = "[";
   for (std::size_t i = 0; i < roster.size(); ++i) {
     const std::string* earlier = earlierText(i);
-    std::string piece = earlier ? *earlier : domain::writeJsonText(domain::toJson(roster[i]));
+    std::string piece = earlier ? *earlier : storedText(domain::toJson(roster[i]));
     if (i > 0) text += ',';
     text += piece;
     next.emplace_back(roster[i], std::move(piece));
@@ -67,15 +71,7 @@ bool writeCourtSettings(WorkingStore& store, const domain::CourtSettings& settin
 
 bool writeGameHistory(WorkingStore& store, const std::vector<domain::CompletedGame>& history,
                       const std::vector<UnreadableHistoryEntry>& unreadable) {
-  Json list = Json::array();
-  auto kept = unreadable.begin();
-  for (std::size_t i = 0; i < history.size(); ++i) {
-    for (; kept != unreadable.end() && kept->readableBefore <= i; ++kept)
-      list.push_back(kept->entry);
-    list.push_back(domain::toJson(history[i]));
-  }
-  for (; kept != unreadable.end(); ++kept) list.push_back(kept->entry);
-  return writeJson(store, keys::kGameHistory, list);
+  return HistoryWriter().write(store, history, unreadable, std::nullopt);
 }
 
 bool writeSavedProfiles(WorkingStore& store,
@@ -100,7 +96,7 @@ bool writeOperatorView(WorkingStore& store, OperatorView view) {
 }
 
 bool writeStoredBoard(WorkingStore& store, const domain::MatchBoard& board) {
-  return writeJson(store, keys::kCurrentMatch, domain::toJson(board));
+  return BoardWriter().write(store, board);
 }
 
 void removeStoredBoard(WorkingStore& store) { store.remove(keys::kCurrentMatch); }

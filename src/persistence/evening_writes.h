@@ -3,11 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "domain/json_codec.h"
 #include "domain/records.h"
 #include "persistence/stored_evening.h"
 #include "persistence/working_store.h"
 
 namespace plumora::persistence {
+
+// The text a record is stored as: compact JSON with Korean texts as they are.
+std::string storedText(const domain::Json& value);
 
 // The write step of each stored record: its whole JSON text under its key. Each
 // answers false when the working store refused the write.

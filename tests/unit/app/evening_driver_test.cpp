@@ -1,12 +1,18 @@
-// A seeded random evening: the matching commands mixed with pins, status changes,
-// games started and ended, and undo. After every step the board keeps its rules,
-// nobody stands in two current games, no job is left running, and the undo point
-// holds exactly the board from before the command that set it.
+// A seeded random evening: the matching commands mixed with pins, status changes and
+// removals, games promoted, started and ended, waiting games moved and deleted, direct
+// games saved, the board upkeep and undo. After every step the board keeps its rules,
+// nobody stands in two current games, no active direct reservation's player stands in
+// an automatic waiting game, the history holds each game once and only as it stood on
+// its court, no job is left running, and the undo point holds exactly the board from
+// before the command that set it.
 //
 // The step kinds are one table; a new board operation joins the evening as one row.
 #include <cmath>
 #include <map>
+#include <set>
 
+#include "app/court_commands.h"
+#include "app/queue_commands.h"
 #include "domain/game_rules.h"
 #include "matching_fixture.h"
 
@@ -61,8 +67,8 @@ class EveningDriver {
     return longest;
   }
 
-  // Stand-ins for the roster and court commands, with their undo labels, until those
-  // commands exist; each changes only what the real command changes.
+  // Stand-ins for the roster's commands, with their undo labels, until those commands
+  // exist; each changes only what the real command changes.
   void changeStatus(std::string id, ParticipantStatus status) {
     session.run([&] {
       session.rememberUndo("참가 상태 변경");
@@ -73,64 +79,95 @@ class EveningDriver {
         p.status = status;
       }
       session.replaceRoster(std::move(roster));
-      if (status != ParticipantStatus::Available) {
-        auto players = state().lockedPlayerIds;
-        players.erase(std::remove(players.begin(), players.end(), id), players.end());
-        session.replacePins(state().lockedCourtNumbers, std::move(players));
-      }
+      if (status != ParticipantStatus::Available) letGo(id, false);
     });
   }
 
-  void replaceCurrentGame(const std::string& undoLabel, CourtMatch game) {
+  void removeParticipant(std::string id) {
     session.run([&] {
-      session.rememberUndo(undoLabel);
-      auto games = *state().matches;
-      for (auto& g : games) {
-        if (g.courtNumber == game.courtNumber) g = game;
-      }
-      session.replaceBoard(std::move(games), state().queues);
+      session.rememberUndo("참가자 제외");
+      auto roster = state().roster;
+      std::erase_if(roster, [&](const domain::Participant& p) { return p.id == id; });
+      session.replaceRoster(std::move(roster));
+      letGo(id, true);
     });
   }
 
-  void startCourt(int court) {
-    const CourtMatch* game = gameOn(court);
-    if (!game || domain::courtPhase(*game) != domain::CourtPhase::Ready) return;
-    CourtMatch started = *game;
-    started.startedAt = scheduler.now();
-    replaceCurrentGame("경기 시작", std::move(started));
+  // The board lets the participant go: current games not started (any game, for a
+  // removal) become free courts, waiting games holding them are deleted, the pin goes.
+  void letGo(const std::string& id, bool removed) {
+    const auto holds = [&](const CourtMatch& game) {
+      const auto ids = domain::playerIdsOf(game);
+      return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    if (state().matches) {
+      auto games = *state().matches;
+      for (auto& game : games) {
+        if (!holds(game)) continue;
+        if (!removed && domain::courtPhase(game) != domain::CourtPhase::Ready) continue;
+        game.status = domain::MatchStatus::Waiting;
+        game.teamA.clear();
+        game.teamB.clear();
+        game.gameType.reset();
+        game.startedAt.reset();
+        game.endedAt.reset();
+      }
+      auto queues = state().queues;
+      for (auto& [court, queue] : queues) std::erase_if(queue, holds);
+      session.replaceBoard(std::move(games), std::move(queues));
+    }
+    auto players = state().lockedPlayerIds;
+    std::erase(players, id);
+    session.replacePins(state().lockedCourtNumbers, std::move(players));
   }
 
-  void endCourt(int court) {
-    const CourtMatch* game = gameOn(court);
-    if (!game || domain::courtPhase(*game) != domain::CourtPhase::Playing) return;
-    CourtMatch ended = *game;
-    ended.endedAt = scheduler.now();
-    ended.awaitingNextPromotion = true;
-    domain::CompletedGame done;
-    done.id = "history-" + std::to_string(++ended_);
-    done.matchId = ended.id;
-    done.roundId = ended.roundId;
-    done.courtNumber = court;
-    done.gameType = ended.gameType.value_or(domain::GameType::Custom);
-    done.teamA = ended.teamA;
-    done.teamB = ended.teamB;
-    done.startedAt = *ended.startedAt;
-    done.endedAt = done.completedAt = *ended.endedAt;
+  // Waiting games of a court, for picking one.
+  std::size_t queueLength(int court) const {
+    const auto found = state().queues.find(court);
+    return found == state().queues.end() ? 0 : found->second.size();
+  }
+
+  // Four different participants, any status; now and then one of `taken` among them, so
+  // that the refusal of one participant on two courts is exercised too.
+  matching::SlotIds anyFour(const std::set<std::string>& taken) {
+    matching::SlotIds four;
+    std::set<std::string> chosen;
+    for (auto& slot : four) {
+      std::string id = anyParticipant().id;
+      if (!taken.empty() && chance(0.05)) id = *taken.begin();
+      while (chosen.count(id) > 0) id = anyParticipant().id;
+      chosen.insert(id);
+      slot = id;
+    }
+    return four;
+  }
+
+  void saveDirectGames() {
+    board::DirectSelection selection;
+    std::set<std::string> taken;
+    for (int courts = 1 + pick(2); courts > 0; --courts) {
+      auto four = anyFour(taken);
+      taken.insert(four.begin(), four.end());
+      selection[anyCourt()] = four;
+    }
+    const auto mode = chance(0.5) ? board::DirectSaveMode::Queue : board::DirectSaveMode::Current;
+    session.waitingGames().saveDirectGames(selection, mode);
+  }
+
+  void registerNewcomer() {
+    domain::Participant p = testing::man("new" + std::to_string(++newcomers_));
+    if (chance(0.5)) p.gender = domain::Gender::Woman;
+    p.joinedAt = p.availableSince = scheduler.now();
     session.run([&] {
-      session.rememberUndo("경기 종료");
-      auto history = state().completedGames;
-      history.push_back(done);
-      session.replaceCompletedGames(std::move(history));
-      auto games = *state().matches;
-      for (auto& g : games) {
-        if (g.courtNumber == court) g = ended;
-      }
-      session.replaceBoard(std::move(games), state().queues);
+      session.rememberUndo("참가자 등록");
+      auto roster = state().roster;
+      roster.push_back(p);
+      session.replaceRoster(std::move(roster));
     });
   }
 
  private:
-  int ended_ = 0;
+  int newcomers_ = 0;
 };
 
 struct StepKind {
@@ -170,9 +207,11 @@ std::vector<StepKind> stepKinds() {
        [](EveningDriver& d) { d.session.matching().pinnedPartialRematch(); }},
       {"status change", 4,
        [](EveningDriver& d) {
+         // Half of the changes bring someone back, so the evening keeps its players.
          const ParticipantStatus statuses[] = {ParticipantStatus::Available,
+                                               ParticipantStatus::Available,
                                                ParticipantStatus::Resting, ParticipantStatus::Left};
-         d.changeStatus(d.anyParticipant().id, statuses[d.pick(3)]);
+         d.changeStatus(d.anyParticipant().id, statuses[d.pick(4)]);
        }},
       {"job overtaken by a status change", 1,
        [](EveningDriver& d) {
@@ -184,8 +223,49 @@ std::vector<StepKind> stepKinds() {
          d.settle();
          d.useInlineWorkers();
        }},
-      {"start a game", 4, [](EveningDriver& d) { d.startCourt(d.anyCourt()); }},
-      {"end a game", 3, [](EveningDriver& d) { d.endCourt(d.anyCourt()); }},
+      {"promote the next game", 4,
+       [](EveningDriver& d) { d.session.courts().promoteNextGame(d.anyCourt()); }},
+      {"start a game", 4, [](EveningDriver& d) { d.session.courts().startGame(d.anyCourt()); }},
+      {"start all courts", 2, [](EveningDriver& d) { d.session.courts().startAllCourts(); }},
+      {"end a game", 6, [](EveningDriver& d) { d.session.courts().endGame(d.anyCourt()); }},
+      {"answer the end-game prompt", 3,
+       [](EveningDriver& d) {
+         d.session.courts().answerEndGamePrompt(d.chance(0.6) ? EndGameAnswer::Promote
+                                                              : EndGameAnswer::EndOnly);
+       }},
+      {"move a waiting game", 3,
+       [](EveningDriver& d) {
+         const int court = d.anyCourt();
+         const auto length = static_cast<int>(d.queueLength(court));
+         if (length == 0) return;
+         d.session.waitingGames().moveWaitingGame(court, static_cast<std::size_t>(d.pick(length)),
+                                                  d.chance(0.5) ? -1 : 1);
+       }},
+      {"delete a waiting game", 2,
+       [](EveningDriver& d) {
+         const int court = d.anyCourt();
+         const auto length = static_cast<int>(d.queueLength(court));
+         if (length == 0) return;
+         d.session.waitingGames().deleteWaitingGame(court,
+                                                    static_cast<std::size_t>(d.pick(length)));
+       }},
+      {"direct games", 3, [](EveningDriver& d) { d.saveDirectGames(); }},
+      // The way a direct game comes first without a queue edit: the game before it
+      // goes with a player who rests, and the upkeep must protect its players.
+      {"someone ahead of a queued direct game rests", 3,
+       [](EveningDriver& d) {
+         for (const auto& [court, queue] : d.state().queues) {
+           if (queue.size() < 2 || queue[0].isManual() || !queue[1].isManual()) continue;
+           const auto behind = domain::playerIdsOf(queue[1]);
+           for (const auto& id : domain::playerIdsOf(queue[0])) {
+             if (std::find(behind.begin(), behind.end(), id) != behind.end()) continue;
+             return d.changeStatus(id, ParticipantStatus::Resting);
+           }
+         }
+       }},
+      {"a newcomer registers", 2, [](EveningDriver& d) { d.registerNewcomer(); }},
+      {"a participant is removed", 1,
+       [](EveningDriver& d) { d.removeParticipant(d.anyParticipant().id); }},
       {"undo", 2, [](EveningDriver& d) { d.session.undoLast(); }},
       {"time passes", 2, [](EveningDriver& d) { d.scheduler.advance(60'000 * (1 + d.pick(10))); }},
   };
@@ -210,6 +290,9 @@ bool sameUndoPoint(const std::optional<UndoSnapshot>& a, const std::optional<Und
          a->lockedCourtNumbers == b->lockedCourtNumbers && a->lockedPlayerIds == b->lockedPlayerIds;
 }
 
+// Every court and team a game was seen with on court, by game id.
+using SeenOnCourt = std::map<std::string, std::set<std::pair<int, std::vector<std::string>>>>;
+
 class EveningDriverTest : public MatchingTest {
  protected:
   void checkBoard(const EveningState& state) {
@@ -227,6 +310,45 @@ class EveningDriverTest : public MatchingTest {
       }
     }
   }
+
+  // Games left for the adjustment inbox may keep a reserved player: the inbox refills
+  // them without the reserved players.
+  void checkReservations(const EveningState& state) {
+    const auto reserved = domain::activeReservationIds(state.queues);
+    for (const auto& [court, queue] : state.queues) {
+      for (const auto& game : queue) {
+        if (game.isManual() || game.isNeeded()) continue;
+        for (const auto& id : domain::playerIdsOf(game)) {
+          EXPECT_EQ(reserved.count(id), 0u)
+              << id << " is reserved and in automatic game " << game.id << " of court " << court;
+        }
+      }
+    }
+  }
+
+  void see(const EveningState& state) {
+    if (!state.matches) return;
+    for (const auto& game : *state.matches) {
+      if (game.status == domain::MatchStatus::Playing) {
+        seen_[game.id].insert({game.courtNumber, domain::playerIdsOf(game)});
+      }
+    }
+  }
+
+  void checkHistory(const EveningState& state) {
+    std::set<std::string> matchIds;
+    for (const auto& game : state.completedGames) {
+      EXPECT_TRUE(matchIds.insert(game.matchId).second) << game.matchId << " recorded twice";
+      std::vector<std::string> players;
+      for (const auto& p : game.teamA) players.push_back(p.id);
+      for (const auto& p : game.teamB) players.push_back(p.id);
+      EXPECT_EQ(seen_[game.matchId].count({game.courtNumber, players}), 1u)
+          << game.matchId << " was recorded with players it never had on court "
+          << game.courtNumber;
+    }
+  }
+
+  SeenOnCourt seen_;
 };
 
 TEST_F(EveningDriverTest, ThousandsOfRandomStepsKeepTheBoardSound) {
@@ -245,16 +367,22 @@ TEST_F(EveningDriverTest, ThousandsOfRandomStepsKeepTheBoardSound) {
     const auto undoBefore = session.undoPoint();
 
     kind.run(driver);
-    driver.settle();
-    ++taken[kind.name];
-
-    checkBoard(session.state());
-    EXPECT_FALSE(session.matchingState().busy);
-    const auto& undo = session.undoPoint();
+    // Undo restores the board as it was; the upkeep may move it on afterwards.
     if (std::string(kind.name) == "undo" && undoBefore) {
       EXPECT_EQ(session.state().matches, undoBefore->matches);
       EXPECT_EQ(session.state().queues, undoBefore->courtQueues);
-    } else if (undo && !sameUndoPoint(undo, undoBefore)) {
+    }
+    driver.settle();
+    ++taken[kind.name];
+
+    const auto& state = session.state();
+    checkBoard(state);
+    checkReservations(state);
+    see(state);
+    checkHistory(state);
+    EXPECT_FALSE(session.matchingState().busy);
+    const auto& undo = session.undoPoint();
+    if (std::string(kind.name) != "undo" && undo && !sameUndoPoint(undo, undoBefore)) {
       EXPECT_EQ(undo->matches, before.matches) << undo->label;
       EXPECT_EQ(undo->courtQueues, before.queues) << undo->label;
     }
@@ -268,7 +396,7 @@ TEST_F(EveningDriverTest, ThousandsOfRandomStepsKeepTheBoardSound) {
   if (HasFailure()) return;
   // The evening really went through its motions.
   for (const auto& kind : kinds) EXPECT_GT(taken[kind.name], 20) << kind.name;
-  EXPECT_FALSE(session.state().completedGames.empty());
+  EXPECT_GT(session.state().completedGames.size(), 20u);
 }
 
 }  // namespace

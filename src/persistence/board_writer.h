@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "domain/records.h"
+#include "persistence/working_store.h"
+
+namespace plumora::persistence {
+
+// Writes the stored board as writeStoredBoard does, reusing the text of every game
+// that is the same as at its last write: a start or an end on one court then costs
+// one game's text, not every waiting game's four participant copies again.
+class BoardWriter {
+ public:
+  bool write(WorkingStore& store, const domain::MatchBoard& board);
+  // The text the board is stored as.
+  std::string text(const domain::MatchBoard& board);
+
+ private:
+  const std::string& gameText(const domain::CourtMatch& game);
+
+  std::unordered_map<std::string, std::pair<domain::CourtMatch, std::string>> written_;
+  std::unordered_map<std::string, std::pair<domain::CourtMatch, std::string>> next_;
+};
+
+}  // namespace plumora::persistence
