@@ -17,7 +17,10 @@ bool HistoryWriter::write(WorkingStore& store, const std::vector<domain::Complet
   } else {
     rewrite(history, unreadable);
   }
-  return store.set(keys::kGameHistory, text_ + "]");
+  std::string out = buffers_.take();
+  out.reserve(text_.size() + 1);
+  out.append(text_).push_back(']');
+  return store.set(keys::kGameHistory, buffers_.share(std::move(out)));
 }
 
 // Entries that could not be read sit between games; the text is reused only where

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "domain/records.h"
+#include "persistence/recycled_text.h"
 #include "persistence/stored_evening.h"
 #include "persistence/working_store.h"
 
@@ -36,6 +37,7 @@ class HistoryWriter {
   std::string text_;                   // the list written last, without its closing bracket
   std::vector<std::size_t> gameEnds_;  // the text's length after each game
   bool known_ = false;
+  RecycledText buffers_;
 };
 
 }  // namespace plumora::persistence

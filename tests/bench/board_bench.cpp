@@ -74,27 +74,61 @@ void upkeepPass(benchmark::State& state) {
 }
 BENCHMARK(upkeepPass)->Unit(benchmark::kMillisecond);
 
+// A session holding the evening, its board committed.
+struct Session {
+  Evening evening;
+  platform::ManualScheduler scheduler{kNow};
+  persistence::MemoryWorkingStore store;
+  platform::DefaultRandom random;
+  persistence::BroadcastHub hub{scheduler};
+  platform::MemoryLog log;
+  std::unique_ptr<app::OperatorSession> session;
+
+  explicit Session(benchmark::State& state) {
+    store.set(persistence::keys::kCourts, domain::toJson(settings()).dump());
+    session = std::make_unique<app::OperatorSession>(
+        app::SessionServices{store, scheduler, random, hub, log});
+    session->load();
+    session->run([&] {
+      session->replaceRoster(evening.people);
+      session->replaceCompletedGames(evening.games);
+    });
+    if (!session->commitBoard(evening.current, evening.queues, {"준비", std::nullopt}).ok) {
+      state.SkipWithError("the evening's board was refused");
+    }
+  }
+};
+
+// The same pass as the session runs it one task after a change, and applies it one
+// task later: the first-care order, the pass, the board stored again.
+void upkeepThroughTheSession(benchmark::State& state) {
+  Session rig(state);
+  auto& session = *rig.session;
+  for (auto _ : state) {
+    state.PauseTiming();
+    session.run([&] { session.replaceBoard(rig.evening.current, rig.evening.queues); });
+    rig.scheduler.runPosted();
+    state.ResumeTiming();
+
+    rig.scheduler.advance(0);
+
+    state.PauseTiming();
+    if (session.state().matches->back().status != domain::MatchStatus::Playing) {
+      state.SkipWithError("the upkeep did not start the last court");
+      break;
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(upkeepThroughTheSession)->Unit(benchmark::kMillisecond);
+
 // "종료" as the operator presses it: the game ends, the history grows by one game, and
 // the effects run (records written, the board checked and stored, the other window
 // told). The upkeep it schedules is the benchmark above.
 void endGameWithEffects(benchmark::State& state) {
-  Evening evening;
-  platform::ManualScheduler scheduler(kNow);
-  persistence::MemoryWorkingStore store;
-  platform::DefaultRandom random;
-  persistence::BroadcastHub hub(scheduler);
-  platform::MemoryLog log;
-  store.set(persistence::keys::kCourts, domain::toJson(settings()).dump());
-  app::OperatorSession session({store, scheduler, random, hub, log});
-  session.load();
-  session.run([&] {
-    session.replaceRoster(evening.people);
-    session.replaceCompletedGames(evening.games);
-  });
-  if (!session.commitBoard(evening.current, evening.queues, {"준비", std::nullopt}).ok) {
-    state.SkipWithError("the evening's board was refused");
-    return;
-  }
+  Session rig(state);
+  auto& session = *rig.session;
+  auto& scheduler = rig.scheduler;
   int ended = 0;
   for (auto _ : state) {
     state.PauseTiming();
