@@ -165,8 +165,9 @@ std::optional<Participant> changeStatus(OperatorSession& session, const std::str
   if (status == ParticipantStatus::Available) changed.availableSince = session.now();
   session.run([&] {
     replaceParticipant(session, "참가 상태 변경", changed);
+    // The caller's id may live in the roster just replaced: the copy's id stays.
     if (status != ParticipantStatus::Available) {
-      releaseFromBoard(session, participantId, board::RosterChange::SetAway);
+      releaseFromBoard(session, changed.id, board::RosterChange::SetAway);
     }
   });
   return changed;
@@ -184,7 +185,7 @@ std::optional<Participant> removeParticipant(OperatorSession& session,
     auto next = session.state().roster;
     next.erase(next.begin() + index);
     session.replaceRoster(std::move(next));
-    releaseFromBoard(session, participantId, board::RosterChange::Removed);
+    releaseFromBoard(session, removed.id, board::RosterChange::Removed);
   });
   return removed;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "board/board_facts.h"
+#include "board/pins.h"
 #include "domain/game_rules.h"
 
 namespace plumora::board {
@@ -9,12 +11,6 @@ namespace {
 
 using domain::CourtMatch;
 using domain::CourtPhase;
-
-bool holds(const CourtMatch& game, const std::string& id) {
-  const auto hasId = [&](const domain::PlayerRef& player) { return player.id == id; };
-  return std::any_of(game.teamA.begin(), game.teamA.end(), hasId) ||
-         std::any_of(game.teamB.begin(), game.teamB.end(), hasId);
-}
 
 bool letsGo(const CourtMatch& current, RosterChange change) {
   if (change == RosterChange::Removed) return true;
@@ -58,15 +54,7 @@ std::optional<BoardValue> boardAfterRosterChange(const BoardValue& board,
 domain::Pins pinsAfterRosterChange(domain::Pins pins, const BoardValue& before,
                                    const BoardValue& after, const std::string& participantId) {
   std::erase(pins.lockedPlayerIds, participantId);
-  if (!before.matches || !after.matches) return pins;
-  for (const CourtMatch& was : *before.matches) {
-    const auto now = std::find_if(after.matches->begin(), after.matches->end(),
-                                  [&](const CourtMatch& game) { return game.id == was.id; });
-    if (now == after.matches->end() || *now == was || !domain::playersOf(*now).empty()) continue;
-    std::erase(pins.lockedCourtNumbers, was.courtNumber);
-    for (const auto& player : domain::playersOf(was)) std::erase(pins.lockedPlayerIds, player.id);
-  }
-  return pins;
+  return pinsAfterReplacement(std::move(pins), before.matches, after.matches);
 }
 
 }  // namespace plumora::board

@@ -1,6 +1,7 @@
 #include "app/board_upkeep.h"
 
 #include "app/queue_commands.h"
+#include "app/roster_commands.h"
 #include "domain/game_rules.h"
 #include "matching_fixture.h"
 
@@ -97,6 +98,41 @@ TEST_F(BoardUpkeepTest, AFreshAutomaticGameStandsInForABlockedDirectFirstGame) {
   EXPECT_EQ(queueOf(1).front().id, "d1") << "the direct game stays first";
   EXPECT_EQ(session.actionNotice(),
             "1번 코트 직접 대진은 첫 순번에 유지하고 준비된 자동게임을 임시로 시작했어요.");
+  expectSoundBoard();
+}
+
+TEST_F(BoardUpkeepTest, ARestingReadyPlayerFreesTheCourtAndItsNextGameStartsByItself) {
+  OperatorSession& session = startMatching({1}, 8, 0);
+  putBoard({readyGame("g1", 1, {"m1", "m2"}, {"m3", "m4"})},
+           {{1, {readyGame("w1", 1, {"m5", "m6"}, {"m7", "m8"})}}});
+  settle();
+
+  changeStatus(session, "m2", domain::ParticipantStatus::Resting);
+  EXPECT_EQ(domain::courtPhase(current()[0]), CourtPhase::Wait) << "freed at once";
+  EXPECT_EQ(current()[0].id, "g1") << "the free court keeps its record";
+  settle();
+  EXPECT_EQ(current()[0].id, "w1");
+  EXPECT_EQ(domain::courtPhase(current()[0]), CourtPhase::Playing);
+  EXPECT_EQ(session.actionNotice(), "1번 코트의 다음 대기게임을 자동으로 시작했어요.");
+}
+
+TEST_F(BoardUpkeepTest, RemovingAPlayerFreesEvenAGameInPlayWithoutARecord) {
+  OperatorSession& session = startMatching({1, 2}, 16, 0);
+  CourtMatch done = started(readyGame("g2", 2, {"m5", "m6"}, {"m7", "m8"}));
+  done.endedAt = kNow - 1000;
+  done.awaitingNextPromotion = true;
+  putBoard({started(readyGame("g1", 1, {"m1", "m2"}, {"m3", "m4"})), done},
+           {{1, {readyGame("w1", 1, {"m9", "m10"}, {"m11", "m12"})}},
+            {2, {readyGame("w2", 2, {"m13", "m14"}, {"m15", "m16"})}}});
+  settle();
+
+  removeParticipant(session, "m1");
+  removeParticipant(session, "m5");
+  settle();
+  EXPECT_TRUE(session.state().completedGames.empty()) << "a game dropped from play is no game";
+  EXPECT_EQ(current()[0].id, "w1") << "court 1 was freed from play and took its next game";
+  EXPECT_EQ(domain::courtPhase(current()[1]), CourtPhase::Wait);
+  EXPECT_EQ(queueOf(2).front().id, "w2") << "a court freed from DONE waits for the operator";
   expectSoundBoard();
 }
 

@@ -13,6 +13,7 @@
 
 #include "app/court_commands.h"
 #include "app/queue_commands.h"
+#include "app/roster_commands.h"
 #include "domain/game_rules.h"
 #include "matching_fixture.h"
 
@@ -67,58 +68,8 @@ class EveningDriver {
     return longest;
   }
 
-  // Stand-ins for the roster's commands, with their undo labels, until those commands
-  // exist; each changes only what the real command changes.
-  void changeStatus(std::string id, ParticipantStatus status) {
-    session.run([&] {
-      session.rememberUndo("참가 상태 변경");
-      auto roster = state().roster;
-      for (auto& p : roster) {
-        if (p.id != id || p.status == status) continue;
-        if (status == ParticipantStatus::Available) p.availableSince = scheduler.now();
-        p.status = status;
-      }
-      session.replaceRoster(std::move(roster));
-      if (status != ParticipantStatus::Available) letGo(id, false);
-    });
-  }
-
-  void removeParticipant(std::string id) {
-    session.run([&] {
-      session.rememberUndo("참가자 제외");
-      auto roster = state().roster;
-      std::erase_if(roster, [&](const domain::Participant& p) { return p.id == id; });
-      session.replaceRoster(std::move(roster));
-      letGo(id, true);
-    });
-  }
-
-  // The board lets the participant go: current games not started (any game, for a
-  // removal) become free courts, waiting games holding them are deleted, the pin goes.
-  void letGo(const std::string& id, bool removed) {
-    const auto holds = [&](const CourtMatch& game) {
-      const auto ids = domain::playerIdsOf(game);
-      return std::find(ids.begin(), ids.end(), id) != ids.end();
-    };
-    if (state().matches) {
-      auto games = *state().matches;
-      for (auto& game : games) {
-        if (!holds(game)) continue;
-        if (!removed && domain::courtPhase(game) != domain::CourtPhase::Ready) continue;
-        game.status = domain::MatchStatus::Waiting;
-        game.teamA.clear();
-        game.teamB.clear();
-        game.gameType.reset();
-        game.startedAt.reset();
-        game.endedAt.reset();
-      }
-      auto queues = state().queues;
-      for (auto& [court, queue] : queues) std::erase_if(queue, holds);
-      session.replaceBoard(std::move(games), std::move(queues));
-    }
-    auto players = state().lockedPlayerIds;
-    std::erase(players, id);
-    session.replacePins(state().lockedCourtNumbers, std::move(players));
+  void changeStatus(const std::string& id, ParticipantStatus status) {
+    app::changeStatus(session, id, status);
   }
 
   // Waiting games of a court, for picking one.
@@ -155,15 +106,13 @@ class EveningDriver {
   }
 
   void registerNewcomer() {
-    domain::Participant p = testing::man("new" + std::to_string(++newcomers_));
-    if (chance(0.5)) p.gender = domain::Gender::Woman;
-    p.joinedAt = p.availableSince = scheduler.now();
-    session.run([&] {
-      session.rememberUndo("참가자 등록");
-      auto roster = state().roster;
-      roster.push_back(p);
-      session.replaceRoster(std::move(roster));
-    });
+    const RegistrationDraft draft{"새 참가자 " + std::to_string(++newcomers_),
+                                  chance(0.5) ? domain::Gender::Man : domain::Gender::Woman,
+                                  domain::Grade::C};
+    auto prepared = prepareRegistration(session, draft);
+    if (auto* participant = std::get_if<Participant>(&prepared)) {
+      finishRegistration(session, std::move(*participant), domain::ShuttleStatus::Confirmed, false);
+    }
   }
 
  private:
@@ -265,7 +214,7 @@ std::vector<StepKind> stepKinds() {
        }},
       {"a newcomer registers", 2, [](EveningDriver& d) { d.registerNewcomer(); }},
       {"a participant is removed", 1,
-       [](EveningDriver& d) { d.removeParticipant(d.anyParticipant().id); }},
+       [](EveningDriver& d) { removeParticipant(d.session, d.anyParticipant().id); }},
       {"undo", 2, [](EveningDriver& d) { d.session.undoLast(); }},
       {"time passes", 2, [](EveningDriver& d) { d.scheduler.advance(60'000 * (1 + d.pick(10))); }},
   };
