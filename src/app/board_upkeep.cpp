@@ -6,6 +6,7 @@
 #include "app/matching_job.h"
 #include "app/notice_text.h"
 #include "app/operator_session.h"
+#include "domain/number_list.h"
 
 namespace plumora::app {
 namespace {
@@ -29,18 +30,19 @@ std::function<bool(UpkeepStartKind)> is(UpkeepStartKind wanted) {
 
 std::string upkeepNotice(const board::UpkeepPass& pass) {
   if (const auto courts = courtsOf(pass, is(UpkeepStartKind::BypassOfDirect)); !courts.empty()) {
-    return joinedCourts(courts) +
+    return domain::joinedNumbers(courts) +
            "번 코트 직접 대진은 첫 순번에 유지하고 준비된 자동게임을 임시로 시작했어요.";
   }
   if (const auto courts = courtsOf(pass, is(UpkeepStartKind::BypassOfAutomatic)); !courts.empty()) {
-    return joinedCourts(courts) +
+    return domain::joinedNumbers(courts) +
            "번 코트 막힌 첫 대기게임은 첫 순번에 유지하고 준비된 자동게임을 임시로 시작했어요.";
   }
   if (const auto courts = courtsOf(pass, is(UpkeepStartKind::Direct)); !courts.empty()) {
-    return joinedCourts(courts) + "번 코트 직접 대진의 네 선수가 준비되어 자동으로 시작했어요.";
+    return domain::joinedNumbers(courts) +
+           "번 코트 직접 대진의 네 선수가 준비되어 자동으로 시작했어요.";
   }
   if (!pass.starts.empty()) {
-    return joinedCourts(courtsOf(pass, [](UpkeepStartKind) { return true; })) +
+    return domain::joinedNumbers(courtsOf(pass, [](UpkeepStartKind) { return true; })) +
            "번 코트의 다음 대기게임을 자동으로 시작했어요.";
   }
   if (pass.releaseReport.neededGames > 0) {

@@ -16,13 +16,4 @@ std::string joinedNames(const std::vector<std::string>& names) {
   return text;
 }
 
-std::string joinedCourts(const std::vector<int>& courts) {
-  std::string text;
-  for (const int court : courts) {
-    if (!text.empty()) text += ", ";
-    text += std::to_string(court);
-  }
-  return text;
-}
-
 }  // namespace plumora::app

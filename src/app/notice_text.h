@@ -7,7 +7,5 @@ namespace plumora::app {
 
 // Names joined by ", ", each once, in the order first given.
 std::string joinedNames(const std::vector<std::string>& names);
-// Court numbers joined by ", ".
-std::string joinedCourts(const std::vector<int>& courts);
 
 }  // namespace plumora::app

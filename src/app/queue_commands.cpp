@@ -18,8 +18,38 @@ constexpr const char* kCurrentSaveLabel = "직접 만든 매칭 적용";
 
 std::string count(int n) { return std::to_string(n); }
 
+// How each notice words what the refills did: "{before}{names}{after}" when someone was
+// put in, "{before}{count}{after}" when games were left for the inbox.
+struct RefillWords {
+  const char* namesBefore;
+  const char* namesAfter;
+  const char* neededBefore;
+  const char* neededAfter;
+};
+
+std::string refillNotice(const board::RefillReport& report, const RefillWords& words) {
+  std::string text;
+  if (!report.namesPutIn.empty()) {
+    text += words.namesBefore + joinedNames(report.namesPutIn) + words.namesAfter;
+  }
+  if (report.neededGames > 0) {
+    text += words.neededBefore + count(report.neededGames) + words.neededAfter;
+  }
+  return text;
+}
+
+constexpr RefillWords kMoveWords{" 새 첫 직접대진 예약과 겹친 자동게임은 ", "님으로 보충했어요.",
+                                 " 해결되지 않은 ", "개 대진은 운영 조정함에 표시했어요."};
+constexpr RefillWords kDeleteWords{" 새 첫 직접대진과 겹친 자동게임은 ", "님으로 보충했어요.",
+                                   " 보충하지 못한 ", "개 대진은 운영 조정함에 표시했어요."};
+constexpr RefillWords kQueueSaveWords{" 비어진 자리는 ", "님으로 자동 보충했어요.",
+                                      " 자동 보충이 불가능한 ",
+                                      "개 대진은 운영 조정함에 표시했어요."};
+constexpr RefillWords kCurrentSaveWords{" 비어진 자리는 ", "님으로 자동 보충했어요.",
+                                        " 해결되지 않은 ",
+                                        "개 대진은 운영 조정함에서 먼저 확인해 주세요."};
+
 std::string directSaveNotice(const board::DirectSave& save, DirectSaveMode mode) {
-  const auto& report = save.report;
   std::string text;
   if (mode == DirectSaveMode::Queue) {
     text =
@@ -34,16 +64,8 @@ std::string directSaveNotice(const board::DirectSave& save, DirectSaveMode mode)
   if (!save.movedNames.empty()) {
     text += " 기존 직접 예약의 " + joinedNames(save.movedNames) + "님은 새 대진으로 옮겼어요.";
   }
-  if (!report.namesPutIn.empty()) {
-    text += " 비어진 자리는 " + joinedNames(report.namesPutIn) + "님으로 자동 보충했어요.";
-  }
-  if (report.neededGames > 0) {
-    text += mode == DirectSaveMode::Queue ? " 자동 보충이 불가능한 " + count(report.neededGames) +
-                                                "개 대진은 운영 조정함에 표시했어요."
-                                          : " 해결되지 않은 " + count(report.neededGames) +
-                                                "개 대진은 운영 조정함에서 먼저 확인해 주세요.";
-  }
-  return text;
+  return text + refillNotice(save.report,
+                             mode == DirectSaveMode::Queue ? kQueueSaveWords : kCurrentSaveWords);
 }
 
 }  // namespace
@@ -71,17 +93,9 @@ void QueueCommands::moveWaitingGame(int courtNumber, std::size_t index, int dire
   session_.run([&] {
     if (!commit(edit->board, kMoveLabel)) return;
     const auto position = direction < 0 ? index : index + 2;
-    std::string text = std::to_string(courtNumber) + "번 코트 대기게임을 " +
-                       std::to_string(position) + "번째 순서로 옮겼어요.";
-    if (!edit->report.namesPutIn.empty()) {
-      text += " 새 첫 직접대진 예약과 겹친 자동게임은 " + joinedNames(edit->report.namesPutIn) +
-              "님으로 보충했어요.";
-    }
-    if (edit->report.neededGames > 0) {
-      text += " 해결되지 않은 " + count(edit->report.neededGames) +
-              "개 대진은 운영 조정함에 표시했어요.";
-    }
-    session_.showNotice(std::move(text));
+    session_.showNotice(std::to_string(courtNumber) + "번 코트 대기게임을 " +
+                        std::to_string(position) + "번째 순서로 옮겼어요." +
+                        refillNotice(edit->report, kMoveWords));
   });
 }
 
@@ -92,16 +106,7 @@ void QueueCommands::deleteWaitingGame(int courtNumber, std::size_t index) {
   if (!edit) return;
   session_.run([&] {
     if (!commit(edit->board, kDeleteLabel)) return;
-    std::string text = "대기게임을 삭제했어요.";
-    if (!edit->report.namesPutIn.empty()) {
-      text += " 새 첫 직접대진과 겹친 자동게임은 " + joinedNames(edit->report.namesPutIn) +
-              "님으로 보충했어요.";
-    }
-    if (edit->report.neededGames > 0) {
-      text += " 보충하지 못한 " + count(edit->report.neededGames) +
-              "개 대진은 운영 조정함에 표시했어요.";
-    }
-    session_.showNotice(std::move(text));
+    session_.showNotice("대기게임을 삭제했어요." + refillNotice(edit->report, kDeleteWords));
   });
 }
 

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "domain/game_rules.h"
+#include "domain/number_list.h"
 
 namespace plumora::domain {
 namespace {
@@ -108,15 +109,6 @@ class Validator {
   std::vector<BoardIssue> issues_;
 };
 
-std::string joined(const std::vector<int>& numbers) {
-  std::string text;
-  for (std::size_t i = 0; i < numbers.size(); ++i) {
-    if (i > 0) text += ", ";
-    text += std::to_string(numbers[i]);
-  }
-  return text;
-}
-
 std::string number(const std::optional<int>& value) {
   return value ? std::to_string(*value) : std::string();
 }
@@ -160,9 +152,10 @@ BoardValidation validateBoard(const std::vector<CourtMatch>* currentGames,
 std::string issueMessage(const BoardIssue& issue) {
   switch (issue.kind) {
     case BoardIssueKind::DuplicateCurrentPlayer:
-      return "한 참가자가 " + joined(issue.courtNumbers) + "번 코트에 동시에 배정되어 있어요.";
+      return "한 참가자가 " + joinedNumbers(issue.courtNumbers) +
+             "번 코트에 동시에 배정되어 있어요.";
     case BoardIssueKind::DuplicateDirectReservation:
-      return "한 참가자가 " + joined(issue.courtNumbers) +
+      return "한 참가자가 " + joinedNumbers(issue.courtNumbers) +
              "번 코트의 첫 직접 대진에 중복 예약되어 있어요.";
     case BoardIssueKind::DuplicatePlayerInMatch:
       return "같은 대진의 두 자리에 동일한 참가자가 선택되어 있어요.";

@@ -2,6 +2,7 @@
 
 #include "app/matching_state.h"
 #include "domain/enums.h"
+#include "domain/number_list.h"
 #include "domain/text.h"
 #include "screens/korean_dates.h"
 
@@ -54,12 +55,6 @@ Json shuttleChip(const app::EveningState& state, const EveningDerived& derived) 
                           std::to_string(figures.shortage) + "개"}};
 }
 
-std::string joinedNumbers(const std::vector<int>& numbers) {
-  std::string text;
-  for (const int n : numbers) text += (text.empty() ? "" : ", ") + std::to_string(n);
-  return text;
-}
-
 }  // namespace
 
 Json presentFirstCare(const EveningDerived& derived) {
@@ -104,7 +99,7 @@ Json presentTopBar(const app::EveningState& state, const EveningDerived& derived
               {"liveTooltip", "오늘의 게임 · " + koreanMonthDay(derived.now)}};
   if (state.courtSettings) {
     top["courts"] = {{"text", "코트 " + std::to_string(state.courtSettings->count) + "개 · " +
-                                  joinedNumbers(state.courtSettings->numbers) + "번"}};
+                                  domain::joinedNumbers(state.courtSettings->numbers) + "번"}};
   }
   return top;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "domain/number_list.h"
 #include "screens/frame/frame_view.h"
 #include "screens/korean_dates.h"
 #include "screens/number_text.h"
@@ -10,15 +11,6 @@ namespace plumora::screens {
 namespace {
 
 using domain::Json;
-
-std::string joinedNumbers(const std::vector<int>& numbers) {
-  std::string text;
-  for (const int n : numbers) {
-    if (!text.empty()) text += ", ";
-    text += std::to_string(n);
-  }
-  return text;
-}
 
 std::string preview(const SetupUi& ui) {
   if (ui.numbering == NumberingMode::Custom) {
@@ -61,7 +53,7 @@ SetupUi setupFromSettings(SetupUi ui, const domain::CourtSettings& settings) {
     ui.rangeStart = settings.numbers.front();
     ui.rangeEnd = settings.numbers.back();
   }
-  ui.customText = joinedNumbers(settings.numbers);
+  ui.customText = domain::joinedNumbers(settings.numbers);
   return ui;
 }
 
