@@ -77,6 +77,11 @@ class OperatorSession {
   std::uint64_t stateRevision() const;
   // Moves whenever the roster is replaced.
   std::uint64_t rosterRevision() const { return generations_.roster; }
+  // Moves whenever the game history or the court settings (the evening's start) are
+  // replaced.
+  std::uint64_t historyRevision() const {
+    return generations_.completedGames + generations_.courtSettings;
+  }
   // The setup wizard is shown (the main view is then not stored).
   bool setupOpen() const { return setupOpen_; }
   // The operator clock: waiting minutes and elapsed times are read against it.

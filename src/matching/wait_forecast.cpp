@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "domain/time_format.h"
 #include "matching/standings.h"
@@ -41,20 +43,37 @@ domain::Millis courtBase(const domain::CourtMatch* game, domain::Millis typical,
   return std::max<domain::Millis>(0, *left);
 }
 
-std::optional<EarliestGame> earliestWaitingGame(const std::string& id,
-                                                const std::vector<domain::CourtMatch>& current,
-                                                const domain::CourtQueues& queues,
-                                                domain::Millis typical, domain::Millis now) {
-  std::optional<EarliestGame> earliest;
+// Each participant's earliest waiting game over all queues, found in one pass: on equal
+// waits the first in court and queue order stays.
+std::unordered_map<std::string, EarliestGame> earliestWaitingGames(
+    const std::vector<domain::CourtMatch>& current, const domain::CourtQueues& queues,
+    domain::Millis typical, domain::Millis now) {
+  std::unordered_map<std::string, EarliestGame> earliest;
   for (const auto& [court, queue] : queues) {
+    const domain::Millis base = courtBase(currentGameOf(court, current), typical, now);
     for (std::size_t q = 0; q < queue.size(); ++q) {
-      if (!holdsPlayer(queue[q], id)) continue;
-      const domain::Millis wait = courtBase(currentGameOf(court, current), typical, now) +
-                                  static_cast<domain::Millis>(q) * typical;
-      if (!earliest || wait < earliest->wait) earliest = EarliestGame{court, q, wait};
+      const EarliestGame game{court, q, base + static_cast<domain::Millis>(q) * typical};
+      for (const auto* team : {&queue[q].teamA, &queue[q].teamB}) {
+        for (const auto& player : *team) {
+          const auto [found, added] = earliest.try_emplace(player.id, game);
+          if (!added && game.wait < found->second.wait) found->second = game;
+        }
+      }
     }
   }
   return earliest;
+}
+
+std::unordered_set<std::string> playersOfPlayingGames(
+    const std::vector<domain::CourtMatch>& current) {
+  std::unordered_set<std::string> ids;
+  for (const auto& game : current) {
+    if (game.status != domain::MatchStatus::Playing) continue;
+    for (const auto* team : {&game.teamA, &game.teamB}) {
+      for (const auto& player : *team) ids.insert(player.id);
+    }
+  }
+  return ids;
 }
 
 WaitForecastEntry scheduledEntry(const domain::Participant& player, const EarliestGame& game) {
@@ -68,12 +87,6 @@ WaitForecastEntry scheduledEntry(const domain::Participant& player, const Earlie
   entry.detail =
       minutes <= 1 ? court + "곧 시작" : court + "약 " + std::to_string(minutes) + "분 후";
   return entry;
-}
-
-bool inPlayingGame(const std::string& id, const std::vector<domain::CourtMatch>& current) {
-  return std::any_of(current.begin(), current.end(), [&](const auto& game) {
-    return game.status == domain::MatchStatus::Playing && holdsPlayer(game, id);
-  });
 }
 
 }  // namespace
@@ -95,12 +108,14 @@ std::vector<WaitForecastEntry> waitForecast(const std::vector<domain::Participan
                                             const domain::CourtQueues& queues, domain::Millis now) {
   std::vector<WaitForecastEntry> entries;
   std::vector<std::pair<double, WaitForecastEntry>> unscheduled;
+  const auto inPlayingGame = playersOfPlayingGames(current);
+  const auto earliest = earliestWaitingGames(current, queues, typical, now);
   for (std::size_t i = 0; i < roster.size() && i < rosterStats.size(); ++i) {
     const auto& player = roster[i];
     if (player.status != domain::ParticipantStatus::Available) continue;
-    if (inPlayingGame(player.id, current)) continue;
-    if (const auto game = earliestWaitingGame(player.id, current, queues, typical, now)) {
-      entries.push_back(scheduledEntry(player, *game));
+    if (inPlayingGame.contains(player.id)) continue;
+    if (const auto game = earliest.find(player.id); game != earliest.end()) {
+      entries.push_back(scheduledEntry(player, game->second));
       continue;
     }
     const HistoryStats& stats = rosterStats[i];

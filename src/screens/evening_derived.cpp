@@ -48,13 +48,18 @@ const std::vector<domain::CourtMatch>& currentGamesOf(const app::EveningState& s
 
 EveningDerived deriveEvening(const app::EveningState& state, domain::Millis now,
                              std::uint64_t revision) {
+  return deriveEvening(state, matching::HistoryIndex(state.completedGames, state.courtSettings),
+                       now, revision);
+}
+
+EveningDerived deriveEvening(const app::EveningState& state, const matching::HistoryIndex& history,
+                             domain::Millis now, std::uint64_t revision) {
   EveningDerived derived;
   derived.revision = revision;
   derived.now = now;
   countBoard(state, derived);
   countRoster(state, derived);
 
-  const matching::HistoryIndex history(state.completedGames, state.courtSettings);
   const auto& current = currentGamesOf(state);
   derived.typicalGameMs = history.typicalGameMs();
   derived.standings = matching::buildStandings(state.roster, history, state.queues, now);
@@ -62,8 +67,8 @@ EveningDerived deriveEvening(const app::EveningState& state, domain::Millis now,
   for (const auto& standing : derived.standings) {
     derived.rosterCounters.push_back(matching::rosterCardCounters(standing, current));
   }
-  derived.firstCareList =
-      matching::firstCareList(matching::firstCareOrder(derived.standings), current);
+  derived.firstCareOrder = matching::firstCareOrder(derived.standings);
+  derived.firstCareList = matching::firstCareList(derived.firstCareOrder, current);
   derived.restProtection = matching::restProtectionList(derived.standings);
   std::vector<matching::HistoryStats> stats;
   stats.reserve(derived.standings.size());

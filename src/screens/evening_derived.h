@@ -7,6 +7,7 @@
 
 #include "app/evening_state.h"
 #include "domain/roster_rules.h"
+#include "matching/history_stats.h"
 #include "matching/standings.h"
 #include "matching/wait_forecast.h"
 
@@ -31,6 +32,8 @@ struct EveningDerived {
   std::vector<matching::ParticipantStanding> standings;
   // The roster cards' counters line, in roster order.
   std::vector<std::string> rosterCounters;
+  // Every participant, every status, most urgent first.
+  std::vector<matching::ParticipantStanding> firstCareOrder;
   std::vector<matching::ParticipantStanding> firstCareList;
   std::vector<matching::ParticipantStanding> restProtection;
   std::vector<matching::WaitForecastEntry> waitForecast;
@@ -55,6 +58,10 @@ struct EveningDerived {
 
 EveningDerived deriveEvening(const app::EveningState& state, domain::Millis now,
                              std::uint64_t revision);
+// The same from an index of the state's game history that the caller keeps: the
+// history is long and changes far less often than the clock.
+EveningDerived deriveEvening(const app::EveningState& state, const matching::HistoryIndex& history,
+                             domain::Millis now, std::uint64_t revision);
 
 // The current games, or none before the board exists.
 const std::vector<domain::CourtMatch>& currentGamesOf(const app::EveningState& state);

@@ -4,6 +4,8 @@ export interface HostCommand {
   selector: string;
   value?: number;
   smooth?: boolean;
+  // scrollIntoView: align the element's top with the top of the view.
+  top?: boolean;
   text?: string;
 }
 
@@ -18,7 +20,9 @@ export function runCommand(command: HostCommand): void {
   const element = document.querySelector<HTMLElement>(command.selector);
   if (!element) return;
   if (command.name === "focus") element.focus({ preventScroll: true });
-  if (command.name === "scrollIntoView") element.scrollIntoView({ block: "nearest" });
+  if (command.name === "scrollIntoView") {
+    element.scrollIntoView({ block: command.top ? "start" : "nearest", behavior: command.smooth ? "smooth" : "auto" });
+  }
   // The host's value for an input the page would otherwise keep as typed.
   if (command.name === "setValue" && element instanceof HTMLInputElement) {
     element.value = command.text ?? "";

@@ -4,7 +4,7 @@ import { HostObject, sendIntent } from "./bridge";
 function argsOf(element: HTMLElement): Record<string, string> {
   const args: Record<string, string> = {};
   for (const [key, value] of Object.entries(element.dataset)) {
-    if (key !== "action" && key !== "input" && key !== "focus" && value !== undefined) args[key] = value;
+    if (!["action", "input", "focus", "blur", "press"].includes(key) && value !== undefined) args[key] = value;
   }
   return args;
 }
@@ -33,7 +33,7 @@ function valueOf(element: HTMLInputElement | HTMLSelectElement): string {
 }
 
 // Clicks on [data-action], input or change on [data-input], focus on [data-focus],
-// Escape, and Enter or Space on an element that acts as a button without being one
+// focus leaving [data-blur], a pointer pressed on [data-press], Escape, and Enter or Space on an element that acts as a button without being one
 // (Space must not scroll the page). Forms never submit themselves: their submit
 // button carries the action.
 export function listenForIntents(host: HostObject): void {
@@ -54,6 +54,14 @@ export function listenForIntents(host: HostObject): void {
   document.addEventListener("focusin", (event) => {
     const target = event.target instanceof Element ? event.target.closest<HTMLElement>("[data-focus]") : null;
     if (target) sendIntent(host, target.dataset.focus!, argsOf(target));
+  });
+  document.addEventListener("focusout", (event) => {
+    const target = event.target instanceof Element ? event.target.closest<HTMLElement>("[data-blur]") : null;
+    if (target) sendIntent(host, target.dataset.blur!, argsOf(target));
+  });
+  document.addEventListener("pointerdown", (event) => {
+    const target = event.target instanceof Element ? event.target.closest<HTMLElement>("[data-press]") : null;
+    if (target) sendIntent(host, target.dataset.press!, argsOf(target));
   });
   document.addEventListener("keydown", (event) => {
     if (event.key === "Escape") {

@@ -8,7 +8,12 @@ const EveningDerived& ConsoleContext::derived() {
   const auto state = session.stateRevision();
   const auto clock = session.clock();
   if (!derived_ || state != derivedState_ || clock != derivedClock_) {
-    derived_ = deriveEvening(session.state(), clock, ++computations_);
+    const auto history = session.historyRevision();
+    if (!history_ || history != historyRevision_) {
+      history_.emplace(session.state().completedGames, session.state().courtSettings);
+      historyRevision_ = history;
+    }
+    derived_ = deriveEvening(session.state(), *history_, clock, ++computations_);
     derivedState_ = state;
     derivedClock_ = clock;
   }
@@ -27,6 +32,13 @@ void ConsoleContext::setValue(std::string selector, std::string value) {
 void ConsoleContext::scrollWindowToTop() {
   commands_.push_back(
       {{"name", "scrollTop"}, {"selector", ".operator-scroll"}, {"value", 0}, {"smooth", true}});
+}
+
+void ConsoleContext::scrollIntoView(std::string selector) {
+  commands_.push_back({{"name", "scrollIntoView"},
+                       {"selector", std::move(selector)},
+                       {"smooth", true},
+                       {"top", true}});
 }
 
 std::vector<domain::Json> ConsoleContext::takePageCommands() {

@@ -26,6 +26,14 @@ class ConsoleContext {
   // The window is fullscreen, as the desktop last reported.
   bool fullscreen = false;
 
+  // What other parts of the console ask of the match board; set by the board screen.
+  struct BoardRequests {
+    std::function<void()> openDirectEditor;
+    // A participant's status changed or they were removed: the editor's picks are stale.
+    std::function<void()> closeDirectEditor;
+  };
+  BoardRequests board;
+
   // Computed again only when the evening or the clock moved.
   const EveningDerived& derived();
 
@@ -34,6 +42,8 @@ class ConsoleContext {
   // focused one keeps its own value through a re-render).
   void setValue(std::string selector, std::string value);
   void scrollWindowToTop();
+  // Scrolls the element into view, smoothly, its top at the top of the view.
+  void scrollIntoView(std::string selector);
   std::vector<domain::Json> takePageCommands();
 
   // A region's markup, rendered again only when `key` changed since the last call.
@@ -41,6 +51,8 @@ class ConsoleContext {
                             const std::function<std::string()>& render);
 
  private:
+  std::optional<matching::HistoryIndex> history_;
+  std::uint64_t historyRevision_ = 0;
   std::optional<EveningDerived> derived_;
   std::uint64_t derivedState_ = 0;
   domain::Millis derivedClock_ = 0;

@@ -47,7 +47,11 @@ std::vector<app::Region> ConsoleScreen::regions(const render::TemplateSet& templ
   for (auto& region : bodyRegions(templates)) all.push_back(std::move(region));
   all.push_back(setup_.promptRegion(templates));
   all.push_back(roster_.checkInRegion(templates));
-  for (auto& region : frame_.overlayRegions(templates)) all.push_back(std::move(region));
+  all.push_back(operations_.dialogRegion(templates));
+  const bool alertShown = shownBoardDialogs(operations_.pendingDialogs()).operationAlert;
+  for (auto& region : frame_.overlayRegions(templates, alertShown)) {
+    all.push_back(std::move(region));
+  }
   return all;
 }
 
@@ -59,11 +63,13 @@ bool ConsoleScreen::handle(std::string_view action, const domain::Json& args) {
     ~Reset() { flag = false; }
   } reset{handlingIntent_};
   if (action == "escape") {
-    if (!frame_.escape()) roster_.escape();
+    if (!operations_.escape() && !frame_.escape()) roster_.escape();
     return true;
   }
   if (setup_.handle(action, args) || frame_.handle(action, args)) return true;
-  return frameShown() && roster_.handle(action, args);
+  if (!frameShown()) return false;
+  if (session_.view() == app::OperatorView::Players) return roster_.handle(action, args);
+  return operations_.handle(action, args);
 }
 
 void ConsoleScreen::windowStateChanged() { frame_.askFullscreen(); }

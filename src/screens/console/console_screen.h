@@ -29,6 +29,7 @@ class ConsoleScreen final : public app::Screen {
   const SetupScreen& setup() const { return setup_; }
   const RosterScreen& roster() const { return roster_; }
   const FrameScreen& frame() const { return frame_; }
+  OperationsScreen& operations() { return operations_; }
 
  private:
   bool frameShown() const;

@@ -24,13 +24,14 @@ std::vector<app::Region> FrameScreen::regions(const render::TemplateSet& templat
                             presentTopBar(session.state(), derived, context_.fullscreen))}};
 }
 
-std::vector<app::Region> FrameScreen::overlayRegions(const render::TemplateSet& templates) {
+std::vector<app::Region> FrameScreen::overlayRegions(const render::TemplateSet& templates,
+                                                     bool alertShown) {
   auto& session = context_.session;
   // The undo notice belongs to the frame; the wizard replaces the frame while it is shown.
   static const std::optional<app::UndoSnapshot> none;
   const auto& undo = session.setupOpen() ? none : session.undoPoint();
-  return {{"console-alert", "operator-main",
-           templates.render("frame_alert", {{"alert", presentAlert(session.alert())}})},
+  const domain::Json alert = alertShown ? presentAlert(session.alert()) : domain::Json(nullptr);
+  return {{"console-alert", "operator-main", templates.render("frame_alert", {{"alert", alert}})},
           {"console-undo", "operator-main",
            templates.render("frame_undo", {{"undo", presentUndoNotice(undo)}})}};
 }

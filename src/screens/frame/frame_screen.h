@@ -19,8 +19,9 @@ class FrameScreen {
 
   // The frame as the console's body, then the sidebar and the top bar.
   std::vector<app::Region> regions(const render::TemplateSet& templates);
-  // The operation alert and the undo notice, shown over the frame and the wizard.
-  std::vector<app::Region> overlayRegions(const render::TemplateSet& templates);
+  // The operation alert (unless a board dialog holds it back) and the undo notice,
+  // shown over the frame and the wizard.
+  std::vector<app::Region> overlayRegions(const render::TemplateSet& templates, bool alertShown);
   bool handle(std::string_view action, const domain::Json& args);
   // Escape closes the operation alert; false when none is open.
   bool escape();

@@ -275,9 +275,7 @@ void planFullSchedule(RosterScreen& screen, const Json&) {
 
 // The direct-game editor opens in view `manual`.
 void openDirectMatch(RosterScreen& screen, const Json&) {
-  auto& session = sessionOf(screen);
-  if (session.state().roster.size() < 4) return;
-  session.run([&] { session.setView(app::OperatorView::Manual); });
+  if (const auto& open = screen.context().board.openDirectEditor) open();
 }
 
 constexpr Intent<RosterScreen> kIntents[] = {

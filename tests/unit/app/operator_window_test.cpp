@@ -135,6 +135,8 @@ namespace {
 
 using testing::WindowHarness;
 
+constexpr const char* kOperatorPage = "plumora://app/index.html?mode=offline";
+
 // An operator window with an evening of today on courts 1-2 and two participants.
 class OperatorEvening : public ::testing::Test {
  protected:
@@ -214,8 +216,38 @@ TEST_F(OperatorEvening, ARestartShowsTheSameEveningAndView) {
   EXPECT_FALSE(console->session().setupOpen());
   EXPECT_EQ(console->session().view(), OperatorView::Operations);
   EXPECT_EQ(console->session().state().roster.size(), 3u);
-  EXPECT_TRUE(WindowHarness::has(restarted.region("frame-view"), "오늘의 경기 운영판"));
+  EXPECT_TRUE(WindowHarness::has(restarted.region("operations-dashboard"), "오늘의 경기 운영판"));
   EXPECT_TRUE(WindowHarness::has(restarted.region("sidebar-roster"), "박도윤"));
+}
+
+TEST(OperatorWindowJobs, AJobStillRunningWhenTheOperatorLeavesIsNeverApplied) {
+  WindowHarness window{"main"};
+  const auto now = window.scheduler.now();
+  window.store.set(
+      "plumora-courts-v1",
+      domain::toJson(domain::CourtSettings{
+                         2, {1, 2}, domain::ShuttleMode::Personal, now - 600'000, "session-1-a"})
+          .dump());
+  domain::Json roster = domain::Json::array();
+  for (const auto& p : plumora::testing::menAndWomen(4, 4)) roster.push_back(domain::toJson(p));
+  window.store.set("plumora-players-v1", roster.dump());
+  window.store.set("plumora-admin-view-v1", "operations");
+  window.runtime().pageReady(kOperatorPage);
+  window.awaitStorage();
+  auto* console = dynamic_cast<screens::ConsoleScreen*>(window.runtime().operatorScreenShown());
+  ASSERT_NE(console, nullptr);
+  window.runtime().intent("match-current-games", {});
+  ASSERT_TRUE(console->session().matchingState().busy) << "the search runs on its own thread";
+
+  window.runtime().intent("navigate", {{"path", "/statistics"}});
+  window.runtime().intent("navigate", {{"path", "/"}});
+  // The old window's job was stopped and joined; whatever it posted arrives now.
+  window.scheduler.runPosted();
+  auto* after = dynamic_cast<screens::ConsoleScreen*>(window.runtime().operatorScreenShown());
+  ASSERT_NE(after, nullptr);
+  EXPECT_FALSE(after->session().state().matches) << "no board came of the old job";
+  EXPECT_FALSE(after->session().matchingState().busy);
+  EXPECT_FALSE(window.store.get("plumora-current-match-v1"));
 }
 
 TEST_F(OperatorEvening, LeavingForTheStatisticsRoomAndBackReadsTheEveningAgain) {

@@ -97,14 +97,16 @@ inline std::vector<Element> elementsOf(const std::string& html) {
   return found;
 }
 
-// The page's arguments of an element: its data attributes but the action, input and
-// focus names, named as the page's dataset names them (data-foo-bar -> fooBar).
+// The page's arguments of an element: its data attributes but the action, input,
+// focus, blur and press names, named as the page's dataset names them (data-foo-bar -> fooBar).
 inline Json argsOf(const Element& element) {
   Json args = Json::object();
   for (const auto& [name, value] : element.attributes) {
     if (!name.starts_with("data-")) continue;
     std::string key = name.substr(5);
-    if (key == "action" || key == "input" || key == "focus") continue;
+    if (key == "action" || key == "input" || key == "focus" || key == "blur" || key == "press") {
+      continue;
+    }
     for (auto dash = key.find('-'); dash != std::string::npos; dash = key.find('-')) {
       key.erase(dash, 1);
       if (dash < key.size()) key[dash] = static_cast<char>(std::toupper(key[dash]));

@@ -3,7 +3,9 @@
 #include <set>
 
 #include "console_fixture.h"
+#include "screens/direct_editor/editor_intents.h"
 #include "screens/frame/frame_intents.h"
+#include "screens/operations/operations_intents.h"
 #include "screens/roster/roster_intents.h"
 #include "screens/setup/setup_intents.h"
 
@@ -19,13 +21,16 @@ std::set<std::string> tableActions() {
   for (const auto& row : setupIntents()) actions.emplace(row.action);
   for (const auto& row : frameIntents()) actions.emplace(row.action);
   for (const auto& row : rosterIntents()) actions.emplace(row.action);
+  for (const auto& row : operationsIntents()) actions.emplace(row.action);
+  for (const auto& row : editorIntents()) actions.emplace(row.action);
   return actions;
 }
 
 void collect(ConsoleHarness& console, std::set<std::string>& actions) {
   for (const auto& [id, html] : console.render()) {
     for (const auto& element : testing::elementsOf(html)) {
-      for (const char* attribute : {"data-action", "data-input", "data-focus"}) {
+      for (const char* attribute :
+           {"data-action", "data-input", "data-focus", "data-blur", "data-press"}) {
         if (element.has(attribute)) actions.insert(element.attr(attribute));
       }
     }
@@ -50,17 +55,32 @@ std::set<std::string> markupActions() {
   evening.storeJson(keys::kSavedProfiles, Json::array({domain::toJson(domain::SavedPlayerProfile{
                                               "p1", "Kim", domain::Gender::Man, domain::Grade::A,
                                               ConsoleHarness::kNow, ConsoleHarness::kNow})}));
-  evening.storeJson(keys::kPlayers, Json::array({domain::toJson(plumora::testing::man("a"))}));
   auto game = plumora::testing::mixedGame("g", 1, "1");
   game.awaitingNextPromotion = false;
-  evening.storeJson(keys::kCurrentMatch, domain::toJson(domain::MatchBoard{
-                                             {1, 2}, {game, domain::freeCourt("f", 2)}, {}}));
+  auto inPlay = plumora::testing::mixedGame("g2", 2, "2");
+  inPlay.startedAt = ConsoleHarness::kNow - ConsoleHarness::kDay + 60'000;
+  Json roster = Json::array({domain::toJson(plumora::testing::man("a"))});
+  for (const auto& player : domain::playersOf(game)) roster.push_back(domain::toJson(player));
+  evening.storeJson(keys::kPlayers, roster);
+  const domain::CourtQueues queues = {{1, {plumora::testing::mixedGame("q", 1, "2")}}, {2, {}}};
+  evening.storeJson(keys::kCurrentMatch,
+                    domain::toJson(domain::MatchBoard{{1, 2}, {game, inPlay}, queues}));
   evening.windows.refuse = true;
   evening.open();
   collect(evening, actions);  // the previous-evening prompt
   evening.act("continue-previous-evening");
   evening.act("toggle-fullscreen");  // refused: the operation alert
   collect(evening, actions);         // operations view with the alert
+  evening.act("close-alert");
+  evening.act("toggle-court-pin", {{"court", "1"}});
+  collect(evening, actions);  // the match board with a pin
+  evening.act("open-direct-editor");
+  evening.act("editor-search-focus", {{"court", "1"}});
+  collect(evening, actions);  // the editor with its results
+  evening.act("editor-cancel");
+  evening.act("edit-current-game", {{"court", "1"}});
+  collect(evening, actions);  // a current-game edit
+  evening.act("editor-cancel");
   evening.act("show-view", {{"view", "players"}});
   evening.act("toggle-rule-editor");
   evening.act("roster-name", {{"value", "K"}});

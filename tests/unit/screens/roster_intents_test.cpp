@@ -243,7 +243,7 @@ TEST_F(RosterIntentsTest, TheResumeStripReturnsToTheBoard) {
   store.set(keys::kAdminView, "players");
   open();
   ASSERT_EQ(session().view(), app::OperatorView::Operations) << "a board with a game opens on it";
-  click("frame-view", "show-view", {{"data-view", "players"}});
+  click("operations-dashboard", "show-view", {{"data-view", "players"}});
   click("roster-resume", "return-to-board");
   EXPECT_EQ(session().view(), app::OperatorView::Operations);
   EXPECT_EQ(session().actionNotice(), "저장된 오늘의 경기 운영판으로 돌아왔어요.");

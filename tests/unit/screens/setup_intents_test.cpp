@@ -122,7 +122,7 @@ TEST_F(SetupIntentsTest, TheEditWizardReturnsUnchangedOrAppliesKeepingTheSession
   click("setup-card", "setup-apply");
   EXPECT_EQ(session().state().courtSettings->sessionId, "session-1700-abcdefghijk");
   EXPECT_EQ(session().view(), app::OperatorView::Operations);
-  EXPECT_TRUE(contains(region("frame-view"), "오늘의 경기 운영판"));
+  EXPECT_TRUE(contains(region("operations-dashboard"), "오늘의 경기 운영판"));
 }
 
 TEST_F(SetupIntentsTest, YesterdaysEveningAsksAndANewOneKeepsTheWizardFields) {
@@ -155,7 +155,7 @@ TEST_F(SetupIntentsTest, ContinuingKeepsTheEveningAndShowsTheBoardView) {
   click("console-prompt", "continue-previous-evening");
   EXPECT_EQ(session().startState(), app::StartState::Ready);
   EXPECT_EQ(session().state().roster.size(), 1u);
-  EXPECT_TRUE(contains(region("frame-view"), "이전 운영 상태를 그대로 이어서 사용합니다."));
+  EXPECT_TRUE(contains(region("operations-notice"), "이전 운영 상태를 그대로 이어서 사용합니다."));
 }
 
 TEST_F(SetupIntentsTest, TheFullscreenFailureIsASystemAlertOverTheWizard) {

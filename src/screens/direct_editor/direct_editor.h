@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/region_sender.h"
+#include "platform/scheduler.h"
+#include "render/template_set.h"
+#include "screens/console/console_context.h"
+#include "screens/direct_editor/direct_editor_ui.h"
+
+namespace plumora::screens {
+
+// The direct-game editor inside the match board: opens in one of its three modes,
+// keeps the picks, the search texts and the focused search box, and asks before a
+// participant in play elsewhere is picked. Saving hands the picks to the board
+// operations. Writes no storage itself.
+class DirectEditor {
+ public:
+  // A search box's results stay this long after it loses the focus, so that a press on
+  // a result lands first.
+  static constexpr std::int64_t kBlurDelayMs = 140;
+
+  explicit DirectEditor(ConsoleContext& context);
+  ~DirectEditor();
+  DirectEditor(const DirectEditor&) = delete;
+  DirectEditor& operator=(const DirectEditor&) = delete;
+
+  // Each opener does nothing when its button could not have been pressed.
+  void openNewGames();
+  void openWaitingEdit(int courtNumber, std::size_t index);
+  void openCurrentEdit(int courtNumber);
+  void close();
+
+  // The panel (empty while closed), then one region per court card.
+  std::vector<app::Region> regions(const render::TemplateSet& templates);
+  bool handle(std::string_view action, const domain::Json& args);
+
+  const DirectEditorUi& ui() const { return ui_; }
+  DirectEditorUi& ui() { return ui_; }
+  ConsoleContext& context() { return context_; }
+
+  // Picks a search result for the court's first empty slot.
+  void pick(int courtNumber, const std::string& participantId);
+  // Puts the participant (or no one) into a slot, after the question when they are in
+  // play on a court.
+  void setSlot(int courtNumber, std::size_t slot, const std::string& participantId);
+  void searchFocused(int courtNumber);
+  void searchLeft(int courtNumber);
+  // The picks stand on the courts and the roster as they were when the panel opened:
+  // a change of the court setup, a participant's status or a removal closes it.
+  void followEvening();
+
+ private:
+  void opened(DirectEditorUi ui, app::OperatorView view);
+  bool confirmPlayingElsewhere(const std::string& participantId, int courtNumber);
+  std::string cardKey(int courtNumber, std::uint64_t derivedRevision) const;
+
+  ConsoleContext& context_;
+  DirectEditorUi ui_;
+  platform::TimerId blurTimer_ = 0;
+  platform::TimerId scrollTimer_ = 0;
+  std::map<int, std::pair<std::string, std::string>> renderedCards_;
+  // What the panel was opened on.
+  std::optional<domain::CourtSettings> openedCourts_;
+  std::vector<std::pair<std::string, domain::ParticipantStatus>> openedRoster_;
+};
+
+}  // namespace plumora::screens
