@@ -59,6 +59,7 @@ EveningDerived deriveEvening(const app::EveningState& state, const matching::His
   derived.now = now;
   countBoard(state, derived);
   countRoster(state, derived);
+  derived.board = board::boardFacts(board::BoardValue{state.matches, state.queues}, state.roster);
 
   const auto& current = currentGamesOf(state);
   derived.typicalGameMs = history.typicalGameMs();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/evening_state.h"
+#include "board/board_facts.h"
 #include "domain/roster_rules.h"
 #include "matching/history_stats.h"
 #include "matching/standings.h"
@@ -39,6 +40,8 @@ struct EveningDerived {
   std::vector<matching::WaitForecastEntry> waitForecast;
   domain::Millis typicalGameMs = 0;
 
+  // Startable courts, each court's queue marks and the reserved players.
+  board::BoardFacts board;
   // Of the configured courts, how many the available men and women can fill.
   int fillableCourts = 0;
   int waitingGames = 0;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "app/intent_args.h"
+#include "app/queue_commands.h"
 #include "screens/direct_editor/direct_editor_rules.h"
 #include "screens/direct_editor/direct_editor_view.h"
 #include "screens/direct_editor/editor_intents.h"
@@ -68,10 +69,18 @@ void DirectEditor::openCurrentEdit(int courtNumber) {
 
 void DirectEditor::close() {
   context_.services.scheduler.cancel(blurTimer_);
+  const bool wasOpen = ui_.open();
   ui_ = DirectEditorUi{};
   renderedCards_.clear();
   openedCourts_.reset();
   openedRoster_.clear();
+  if (wasOpen && closed_) closed_();
+}
+
+void DirectEditor::saveNewGames(board::DirectSaveMode mode) {
+  if (!ui_.open() || ui_.mode != EditorMode::NewGames) return;
+  // A save that is refused leaves the panel open with its picks and says why.
+  context_.session.waitingGames().saveDirectGames(*ui_.selection, mode);
 }
 
 void DirectEditor::followEvening() {

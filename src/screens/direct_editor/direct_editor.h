@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/region_sender.h"
+#include "board/direct_games.h"
 #include "platform/scheduler.h"
 #include "render/template_set.h"
 #include "screens/console/console_context.h"
@@ -49,6 +51,10 @@ class DirectEditor {
   // Puts the participant (or no one) into a slot, after the question when they are in
   // play on a court.
   void setSlot(int courtNumber, std::size_t slot, const std::string& participantId);
+  // Saves the picks of new direct games; the panel closes when they were saved.
+  void saveNewGames(board::DirectSaveMode mode);
+  // Told whenever an open panel closes.
+  void setClosedHook(std::function<void()> closed) { closed_ = std::move(closed); }
   void searchFocused(int courtNumber);
   void searchLeft(int courtNumber);
   // The picks stand on the courts and the roster as they were when the panel opened:
@@ -62,6 +68,7 @@ class DirectEditor {
 
   ConsoleContext& context_;
   DirectEditorUi ui_;
+  std::function<void()> closed_;
   platform::TimerId blurTimer_ = 0;
   platform::TimerId scrollTimer_ = 0;
   std::map<int, std::pair<std::string, std::string>> renderedCards_;

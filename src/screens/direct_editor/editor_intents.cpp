@@ -46,14 +46,19 @@ void chooseSlot(DirectEditor& editor, const Json& args) {
   editor.setSlot(*court, static_cast<std::size_t>(*slot), *value);
 }
 
-// Saving new direct games goes through the queue commands of the session; an edit of
-// a waiting or current game saves through the safe save. Until they exist the panel
-// keeps its picks.
-void saveLater(DirectEditor&, const Json&) {}
+void saveNewGames(DirectEditor& editor, const Json& args) {
+  const auto mode = textArg(args, "mode");
+  if (mode == "queue") editor.saveNewGames(board::DirectSaveMode::Queue);
+  if (mode == "current") editor.saveNewGames(board::DirectSaveMode::Current);
+}
+
+// An edit of a waiting or current game saves through the safe save, which checks what
+// the edit does to the other games first; until it exists the panel keeps its picks.
+void saveEdit(DirectEditor&, const Json&) {}
 
 constexpr Intent<DirectEditor> kIntents[] = {
-    {"editor-save", saveLater},
-    {"editor-save-edit", saveLater},
+    {"editor-save", saveNewGames},
+    {"editor-save-edit", saveEdit},
     {"editor-cancel", cancel},
     {"editor-search", search},
     {"editor-search-focus", searchFocused},

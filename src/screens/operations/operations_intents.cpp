@@ -1,7 +1,9 @@
 #include "screens/operations/operations_intents.h"
 
+#include "app/court_commands.h"
 #include "app/intent_args.h"
 #include "app/matching_commands.h"
+#include "app/queue_commands.h"
 #include "screens/operations/board_scroll.h"
 #include "screens/operations/operations_screen.h"
 
@@ -74,16 +76,52 @@ void pressCourt(OperationsScreen& screen, const Json& args) {
   if (const auto court = intArg(args, "court")) screen.pressCourt(*court);
 }
 
-// The court and queue commands of the session run here once it has them.
-void courtCommandPending(OperationsScreen&, const Json&) {}
+void startAllCourts(OperationsScreen& screen, const Json&) {
+  screen.context().session.courts().startAllCourts();
+}
+
+void startGame(OperationsScreen& screen, const Json& args) {
+  if (const auto court = intArg(args, "court")) screen.context().session.courts().startGame(*court);
+}
+
+void endGame(OperationsScreen& screen, const Json& args) {
+  if (const auto court = intArg(args, "court")) screen.context().session.courts().endGame(*court);
+}
+
+void promoteNextGame(OperationsScreen& screen, const Json& args) {
+  if (const auto court = intArg(args, "court")) {
+    screen.context().session.courts().promoteNextGame(*court);
+  }
+}
+
+void answerEndGame(OperationsScreen& screen, const Json& args) {
+  const auto answer = textArg(args, "answer");
+  if (answer == "promote") screen.answerEndGamePrompt(app::EndGameAnswer::Promote);
+  if (answer == "end-only") screen.answerEndGamePrompt(app::EndGameAnswer::EndOnly);
+}
+
+void moveWaitingGame(OperationsScreen& screen, const Json& args) {
+  const auto court = intArg(args, "court");
+  const auto index = indexArg(args);
+  const auto direction = intArg(args, "direction");
+  if (!court || !index || (direction != -1 && direction != 1)) return;
+  screen.context().session.waitingGames().moveWaitingGame(*court, *index, *direction);
+}
+
+void deleteWaitingGame(OperationsScreen& screen, const Json& args) {
+  const auto court = intArg(args, "court");
+  const auto index = indexArg(args);
+  if (court && index) screen.context().session.waitingGames().deleteWaitingGame(*court, *index);
+}
 
 constexpr Intent<OperationsScreen> kIntents[] = {
-    {"start-all-courts", courtCommandPending},
-    {"start-game", courtCommandPending},
-    {"end-game", courtCommandPending},
-    {"promote-next-game", courtCommandPending},
-    {"move-waiting-game", courtCommandPending},
-    {"delete-waiting-game", courtCommandPending},
+    {"start-all-courts", startAllCourts},
+    {"start-game", startGame},
+    {"end-game", endGame},
+    {"promote-next-game", promoteNextGame},
+    {"end-game-answer", answerEndGame},
+    {"move-waiting-game", moveWaitingGame},
+    {"delete-waiting-game", deleteWaitingGame},
     {"match-current-games", matchCurrentGames},
     {"plan-full-schedule", planFullSchedule},
     {"add-waiting-round", addWaitingRound},

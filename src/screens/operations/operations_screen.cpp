@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "app/board_upkeep.h"
+#include "app/court_commands.h"
 #include "app/matching_commands.h"
+#include "app/queue_commands.h"
 #include "screens/operations/board_scroll.h"
 #include "screens/operations/court_card_view.h"
 #include "screens/operations/court_queue_view.h"
@@ -19,6 +22,14 @@ bool contains(const std::vector<int>& numbers, int number) {
   return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
 }
 
+const board::CourtFacts& factsOf(const board::BoardFacts& board, int courtNumber) {
+  static const board::CourtFacts kNone;
+  const auto found = std::find_if(board.courts.begin(), board.courts.end(), [&](const auto& court) {
+    return court.courtNumber == courtNumber;
+  });
+  return found == board.courts.end() ? kNone : *found;
+}
+
 const std::vector<domain::CourtMatch>& queueOf(const app::EveningState& state, int courtNumber) {
   static const std::vector<domain::CourtMatch> kNone;
   const auto found = state.queues.find(courtNumber);
@@ -32,6 +43,11 @@ OperationsScreen::OperationsScreen(ConsoleContext& context) : context_(context),
   session.matching().setBoardScreenHooks(app::BoardScreenHooks{
       [this] { editor_.close(); }, [this] { editor_.close(); }, [this] { scrollToBoard(); }});
   session.addBoardDialogCloser([this] { editor_.close(); });
+  session.waitingGames().setEditorClosed([this] { editor_.close(); });
+  // Editing a waiting game holds the upkeep back, so the game stays where it is.
+  session.upkeep().addPause(
+      [this] { return editor_.ui().open() && editor_.ui().mode == EditorMode::WaitingEdit; });
+  editor_.setClosedHook([this] { context_.session.upkeep().afterChange(); });
   context_.board.openDirectEditor = [this] { editor_.openNewGames(); };
   context_.board.closeDirectEditor = [this] { editor_.close(); };
 }
@@ -39,6 +55,7 @@ OperationsScreen::OperationsScreen(ConsoleContext& context) : context_(context),
 OperationsScreen::~OperationsScreen() {
   context_.services.scheduler.cancel(highlightTimer_);
   context_.session.matching().setBoardScreenHooks({});
+  context_.session.waitingGames().setEditorClosed({});
   context_.board = {};
 }
 
@@ -47,6 +64,9 @@ BoardScreenInputs OperationsScreen::inputs() {
   BoardScreenInputs inputs;
   inputs.matching = session.matchingState();
   inputs.available = app::matchingAvailability(session.state(), inputs.matching.busy);
+  const auto& board = context_.derived().board;
+  inputs.startableCourts = board.startableCourts;
+  inputs.reservedCourtOf = board.reservedCourtOf;
   inputs.highlightedCourt = highlighted_;
   inputs.editorOpen = editor_.ui().open();
   return inputs;
@@ -89,14 +109,16 @@ std::vector<app::Region> OperationsScreen::boardRegions(const render::TemplateSe
                                 highlighted_ == game.courtNumber, session.clock()};
     Json view = {
         {"card", presentBoardCourtCard(game, state.lockedPlayerIds, inputs.reservedCourtOf, card)},
-        {"queue", presentCourtQueue(game, queueOf(state, game.courtNumber), inputs.matching,
+        {"queue", presentCourtQueue(game.courtNumber, queueOf(state, game.courtNumber),
+                                    factsOf(derived.board, game.courtNumber), inputs.matching,
                                     inputs.available.courtWaitingGame)}};
     // The phase block is a region of its own: the clock moves its times alone.
     const Json phase = std::move(view["card"]["phase"]);
     const std::string court = std::to_string(game.courtNumber);
-    regions.push_back({"board-court-" + court, "board-courts", templates.render("board_court", view)});
-    regions.push_back({"board-phase-" + court, "board-court-" + court,
-                       templates.render("board_phase", phase)});
+    regions.push_back(
+        {"board-court-" + court, "board-courts", templates.render("board_court", view)});
+    regions.push_back(
+        {"board-phase-" + court, "board-court-" + court, templates.render("board_phase", phase)});
   }
   regions.push_back(
       {"board-summary", "frame-view",
@@ -120,7 +142,11 @@ std::vector<app::Region> OperationsScreen::regions(const render::TemplateSet& te
   return regions;
 }
 
-std::optional<int> OperationsScreen::endGamePromptCourt() const { return std::nullopt; }
+std::optional<int> OperationsScreen::endGamePromptCourt() const {
+  const auto& prompt = context_.session.courts().endGamePrompt();
+  if (!prompt) return std::nullopt;
+  return prompt->courtNumber;
+}
 
 PendingBoardDialogs OperationsScreen::pendingDialogs() const {
   PendingBoardDialogs pending;
@@ -140,7 +166,24 @@ bool OperationsScreen::handle(std::string_view action, const domain::Json& args)
   return dispatchIntent(operationsIntents(), *this, action, args) || editor_.handle(action, args);
 }
 
-bool OperationsScreen::escape() { return false; }
+bool OperationsScreen::escape() {
+  if (!shownBoardDialogs(pendingDialogs()).endGamePrompt) return false;
+  answerEndGamePrompt(app::EndGameAnswer::EndOnly);
+  return true;
+}
+
+void OperationsScreen::answerEndGamePrompt(app::EndGameAnswer answer) {
+  const auto court = endGamePromptCourt();
+  if (!court) return;
+  context_.session.courts().answerEndGamePrompt(answer);
+  // The keyboard goes on where the answer leaves the court: its start button once a
+  // game is READY there, else its promote button.
+  const std::string number = std::to_string(*court);
+  const auto* game = app::currentGameOn(context_.session.state(), *court);
+  const bool ready = game && domain::courtPhase(*game) == domain::CourtPhase::Ready;
+  context_.focus(std::string("[data-action=\"") + (ready ? "start-game" : "promote-next-game") +
+                 "\"][data-court=\"" + number + "\"]");
+}
 
 void OperationsScreen::pressCourt(int courtNumber) {
   const auto& state = context_.session.state();

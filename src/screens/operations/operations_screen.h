@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/court_commands.h"
 #include "app/region_sender.h"
 #include "platform/scheduler.h"
 #include "render/template_set.h"
@@ -40,6 +41,7 @@ class OperationsScreen {
   bool escape();
 
   void pressCourt(int courtNumber);
+  void answerEndGamePrompt(app::EndGameAnswer answer);
   void scrollToBoard();
   std::optional<int> highlightedCourt() const { return highlighted_; }
   // The court of the end-game prompt, while one is open.

@@ -71,4 +71,12 @@ inline BoardScreenInputs inputsFor(const app::EveningState& state, bool busy = f
   return inputs;
 }
 
+// The inputs as the screen makes them, with the board's derived facts.
+inline BoardScreenInputs inputsFrom(const app::EveningState& state, const EveningDerived& derived) {
+  BoardScreenInputs inputs = inputsFor(state);
+  inputs.startableCourts = derived.board.startableCourts;
+  inputs.reservedCourtOf = derived.board.reservedCourtOf;
+  return inputs;
+}
+
 }  // namespace plumora::screens::testing

@@ -62,7 +62,8 @@ std::set<std::string> markupActions() {
   Json roster = Json::array({domain::toJson(plumora::testing::man("a"))});
   for (const auto& player : domain::playersOf(game)) roster.push_back(domain::toJson(player));
   evening.storeJson(keys::kPlayers, roster);
-  const domain::CourtQueues queues = {{1, {plumora::testing::mixedGame("q", 1, "2")}}, {2, {}}};
+  const domain::CourtQueues queues = {{1, {plumora::testing::mixedGame("q", 1, "2")}},
+                                      {2, {plumora::testing::mixedGame("q2", 2, "3")}}};
   evening.storeJson(keys::kCurrentMatch,
                     domain::toJson(domain::MatchBoard{{1, 2}, {game, inPlay}, queues}));
   evening.windows.refuse = true;
@@ -81,6 +82,9 @@ std::set<std::string> markupActions() {
   evening.act("edit-current-game", {{"court", "1"}});
   collect(evening, actions);  // a current-game edit
   evening.act("editor-cancel");
+  evening.act("end-game", {{"court", "2"}});
+  collect(evening, actions);  // the end-game prompt
+  evening.act("escape");
   evening.act("show-view", {{"view", "players"}});
   evening.act("toggle-rule-editor");
   evening.act("roster-name", {{"value", "K"}});

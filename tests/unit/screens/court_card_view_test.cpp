@@ -12,6 +12,14 @@ using namespace testing;
 using domain::Json;
 using plumora::testing::menAndWomen;
 
+// The queue as the board shows it under its current game, with the board's facts.
+Json queueView(const CourtMatch& current, const std::vector<CourtMatch>& queue,
+               const app::EveningState& state, bool canAdd = true) {
+  const board::BoardValue board{std::vector<CourtMatch>{current}, {{current.courtNumber, queue}}};
+  const auto facts = board::boardFacts(board, state.roster);
+  return presentCourtQueue(current.courtNumber, queue, facts.courts.at(0), {}, canAdd);
+}
+
 Json card(const CourtMatch& game, bool courtPinned = false,
           const std::vector<std::string>& pinnedPlayers = {},
           const std::map<std::string, int>& reserved = {}) {
@@ -140,9 +148,9 @@ TEST(CourtQueueView, PromotingIsOfferedOnFreeAndEndedCourtsWithWaitingGames) {
                {"READY", ready(game), false},
                {"PLAYING", playing(game), false}};
   for (const auto& c : cases) {
-    const Json view = presentCourtQueue(c.current, queue, {}, true);
+    const Json view = queueView(c.current, queue, state);
     EXPECT_EQ(view["promote"]["disabled"], !c.enabled) << c.name;
-    EXPECT_FALSE(presentCourtQueue(c.current, {}, {}, true).contains("promote"))
+    EXPECT_FALSE(queueView(c.current, {}, state).contains("promote"))
         << c.name << ": nothing to promote";
   }
 }
@@ -180,20 +188,34 @@ TEST(CourtQueueView, BadgesOfWaitingGames) {
   for (const auto& c : cases) {
     std::vector<CourtMatch> queue(c.position, four);
     queue[c.position - 1] = c.game;
-    const Json item = presentCourtQueue(freeCourtOn(1), queue, {}, true)["items"][c.position - 1];
+    const Json item = queueView(freeCourtOn(1), queue, state)["items"][c.position - 1];
     std::vector<std::string> texts;
     for (const auto& badge : item["badges"]) texts.push_back(badge["text"]);
     EXPECT_EQ(texts, c.badges) << c.name;
   }
-  const Json needed = presentCourtQueue(freeCourtOn(1), {neededTwo}, {}, true)["items"][0];
+  const Json needed = queueView(freeCourtOn(1), {neededTwo}, state)["items"][0];
   EXPECT_EQ(needed["names"], "선수-m1 · 선수-m2 · 공석");
   EXPECT_EQ(needed["needed"], true);
   EXPECT_EQ(needed["typeLabel"], "혼합복식");
-  const Json reservation = presentCourtQueue(freeCourtOn(1), {direct}, {}, true)["items"][0];
+  const Json reservation = queueView(freeCourtOn(1), {direct}, state)["items"][0];
   EXPECT_EQ(reservation["badges"][1]["tooltip"],
             "첫 순번 직접대진: 네 선수가 새 자동게임에서 보호됩니다");
-  const Json refill = presentCourtQueue(freeCourtOn(1), {refilled}, {}, true)["items"][0];
+  const Json refill = queueView(freeCourtOn(1), {refilled}, state)["items"][0];
   EXPECT_EQ(refill["replaced"], "대체: 가, 나");
+}
+
+TEST(CourtCardView, PlayersOfAnActiveReservationCarryItsCourt) {
+  auto state = eveningOf(menAndWomen(4, 4), 2);
+  auto direct = gameOf(state, "d", 2, {"m1", "w3", "m3", "w4"});
+  direct.origin = domain::MatchOrigin::Manual;
+  state.matches = std::vector<CourtMatch>{ready(gameOf(state, "g1", 1, {"m1", "w1", "m2", "w2"})),
+                                          freeCourtOn(2)};
+  state.queues = {{1, {}}, {2, {direct}}};
+  const auto derived = deriveEvening(state, kNow, 1);
+  const auto inputs = inputsFrom(state, derived);
+  const Json view = card((*state.matches)[0], false, {}, inputs.reservedCourtOf);
+  EXPECT_EQ(view["teams"]["a"][0]["reserved"]["text"], "⏳ 다음 · C2");
+  EXPECT_FALSE(view["teams"]["a"][1].contains("reserved"));
 }
 
 TEST(CourtQueueView, ItemButtonsAndTheirNames) {
@@ -201,7 +223,11 @@ TEST(CourtQueueView, ItemButtonsAndTheirNames) {
   const auto game = gameOf(state, "q", 2, {"m1", "w1", "m2", "w2"});
   CourtMatch untyped = game;
   untyped.gameType.reset();
-  const Json view = presentCourtQueue(freeCourtOn(2), {game, game, untyped}, {}, false);
+  auto second = game;
+  second.id = "q2";
+  auto third = untyped;
+  third.id = "q3";
+  const Json view = queueView(freeCourtOn(2), {game, second, third}, state, false);
   EXPECT_EQ(view["ariaLabel"], "2번 코트 대기게임");
   EXPECT_EQ(view["count"], "3");
   const Json& items = view["items"];
@@ -215,7 +241,7 @@ TEST(CourtQueueView, ItemButtonsAndTheirNames) {
   EXPECT_EQ(items[1]["deleteLabel"], "2번 코트 2번째 대기게임 삭제");
   EXPECT_EQ(view["add"]["ariaLabel"], "2번 코트에 자동 대기게임 추가");
   EXPECT_EQ(view["add"]["disabled"], true);
-  EXPECT_EQ(presentCourtQueue(freeCourtOn(2), {}, {}, true)["empty"], true);
+  EXPECT_EQ(queueView(freeCourtOn(2), {}, state)["empty"], true);
 }
 
 }  // namespace

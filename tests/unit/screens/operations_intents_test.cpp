@@ -217,6 +217,130 @@ TEST_F(OperationsIntentsTest, AClockTickSendsOnlyThePhaseBlocksWhoseTimesMoved) 
   EXPECT_TRUE(contains((*message)["regions"][0]["html"], "00:11"));
 }
 
+TEST_F(OperationsIntentsTest, EndingAGameAsksAboutTheNextAndHoldsTheAlertBack) {
+  openBoard(6, 6, 2);
+  auto inPlay = game("g1", 1, {"m1", "w1", "m2", "w2"});
+  inPlay.startedAt = kNow - 600'000;
+  putBoard({inPlay, game("g2", 2, {"m3", "w3", "m4", "w4"})},
+           {{1, {game("q1", 1, {"m5", "w5", "m6", "w6"})}}});
+  ASSERT_TRUE(click("board-phase-1", "end-game"));
+  std::string dialog = region("board-dialog");
+  EXPECT_TRUE(contains(dialog, "COURT 1 · GAME COMPLETE"));
+  EXPECT_TRUE(contains(dialog, "1번 코트 경기를 종료했어요"));
+  EXPECT_TRUE(contains(dialog, "aria-label=\"1번 코트 다음 경기 올리기, 경기는 시작하지 않음\""));
+  EXPECT_TRUE(contains(dialog, "data-autofocus"));
+  session().showAlert("제목", "알림", std::nullopt);
+  EXPECT_FALSE(contains(region("console-alert"), "제목")) << "the prompt holds the alert back";
+
+  act("escape");
+  EXPECT_EQ(region("board-dialog"), "\n");
+  EXPECT_EQ(session().actionNotice(), "1번 코트는 경기 종료 상태로 유지했어요.");
+  EXPECT_TRUE(contains(region("console-alert"), "제목"))
+      << "the alert shows once the prompt is gone";
+  auto commands = console->takePageCommands();
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(commands.back(),
+            (Json{{"name", "focus"},
+                  {"selector", "[data-action=\"promote-next-game\"][data-court=\"1\"]"}}));
+  act("escape");
+  EXPECT_FALSE(session().alert()) << "the next Escape closes the alert";
+}
+
+TEST_F(OperationsIntentsTest, PromotingFromThePromptPutsTheNextGameOnCourtReady) {
+  openBoard(6, 6, 2);
+  auto inPlay = game("g1", 1, {"m1", "w1", "m2", "w2"});
+  inPlay.startedAt = kNow - 600'000;
+  putBoard({inPlay, game("g2", 2, {"m3", "w3", "m4", "w4"})},
+           {{1, {game("q1", 1, {"m5", "w5", "m6", "w6"})}}});
+  act("end-game", {{"court", "1"}});
+  console->takePageCommands();
+  ASSERT_TRUE(click("board-dialog", "end-game-answer", {{"data-answer", "promote"}}));
+  const auto& court = (*session().state().matches)[0];
+  EXPECT_EQ(court.id, "q1");
+  EXPECT_EQ(domain::courtPhase(court), domain::CourtPhase::Ready);
+  EXPECT_TRUE(contains(region("board-phase-1"), "READY"));
+  const auto commands = console->takePageCommands();
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(commands.back()["selector"], "[data-action=\"start-game\"][data-court=\"1\"]");
+
+  session().undoLast();
+  EXPECT_EQ((*session().state().matches)[0].id, "g1") << "undo puts the ended game back";
+  EXPECT_EQ(session().state().queues.at(1).front().id, "q1");
+}
+
+TEST_F(OperationsIntentsTest, StaleCourtButtonsChangeNothing) {
+  openBoard(6, 6, 2);
+  putBoard({game("g1", 1, {"m1", "w1", "m2", "w2"}), domain::freeCourt("e2", 2)});
+  const auto before = session().state().matches;
+  act("end-game", {{"court", "1"}});    // READY, not in play
+  act("start-game", {{"court", "2"}});  // a free court
+  act("move-waiting-game", {{"court", "1"}, {"index", "0"}, {"direction", "1"}});
+  act("delete-waiting-game", {{"court", "1"}, {"index", "3"}});
+  act("move-waiting-game", {{"court", "1"}, {"index", "0"}, {"direction", "7"}});
+  EXPECT_EQ(session().state().matches, before);
+  EXPECT_FALSE(session().undoPoint());
+  act("promote-next-game", {{"court", "2"}});
+  EXPECT_EQ(session().actionNotice(), "2번 코트에 올릴 대기게임이 없어요.");
+}
+
+TEST_F(OperationsIntentsTest, StartAllStartsTheStartableCourtsAndTheClockRuns) {
+  openBoard(6, 6, 3);
+  putBoard({game("g1", 1, {"m1", "w1", "m2", "w2"}), game("g2", 2, {"m3", "w3", "m4", "w4"}),
+            game("g3", 3, {"m5", "w5", "m6", "w6"})});
+  auto roster = session().state().roster;
+  roster[8].status = domain::ParticipantStatus::Resting;  // w3, set away without the board
+  session().run([&] { session().replaceRoster(roster); });
+  EXPECT_TRUE(contains(region("operations-dashboard"), "전체 코트 시작 2"));
+  ASSERT_TRUE(click("board-head", "start-all-courts"));
+  const auto& games = *session().state().matches;
+  EXPECT_TRUE(games[0].startedAt);
+  EXPECT_FALSE(games[1].startedAt) << "court 2 holds someone resting";
+  EXPECT_TRUE(games[2].startedAt);
+  EXPECT_EQ(session().undoPoint()->label, "모든 코트 시작");
+  scheduler.advance(61'000);
+  EXPECT_TRUE(contains(region("board-phase-3"), "01:01"));
+  act("start-game", {{"court", "2"}});
+  ASSERT_TRUE(session().alert());
+  EXPECT_EQ(session().alert()->title, "이 코트는 아직 시작할 수 없어요");
+}
+
+TEST_F(OperationsIntentsTest, ADirectGameSavedAsAWaitingGameShowsItsMark) {
+  openBoard(6, 6, 2);
+  putBoard({game("g1", 1, {"m1", "w1", "m2", "w2"}), game("g2", 2, {"m3", "w3", "m4", "w4"})});
+  act("open-direct-editor");
+  act("editor-save", {{"mode", "queue"}});
+  EXPECT_TRUE(editor().open()) << "nothing picked: refused, the panel stays";
+  EXPECT_EQ(session().actionNotice(), "최소 한 코트에 참가자 4명을 선택해 주세요.");
+  for (const char* id : {"m5", "w5", "m6"})
+    act("editor-pick", {{"court", "2"}, {"participant", id}});
+  act("editor-save", {{"mode", "queue"}});
+  EXPECT_EQ(session().actionNotice(), "2번 코트는 4명을 모두 선택하거나 비워 주세요.");
+  act("editor-pick", {{"court", "2"}, {"participant", "w6"}});
+  ASSERT_TRUE(click("board-editor", "editor-save", {{"data-mode", "queue"}}));
+  EXPECT_FALSE(editor().open());
+  EXPECT_EQ(session().view(), app::OperatorView::Operations);
+  const std::string court = region("board-court-2");
+  EXPECT_TRUE(contains(court, "✦ 직접"));
+  EXPECT_TRUE(contains(court, "⏳ 예약"));
+  EXPECT_EQ(session().undoPoint()->label, "직접 만든 대기게임 추가");
+}
+
+TEST_F(OperationsIntentsTest, EditingAWaitingGameHoldsTheUpkeepBack) {
+  openBoard(6, 6, 2);
+  putBoard({domain::freeCourt("e1", 1), game("g2", 2, {"m3", "w3", "m4", "w4"})},
+           {{1, {game("q1", 1, {"m5", "w5", "m6", "w6"})}}});
+  act("edit-waiting-game", {{"court", "1"}, {"index", "0"}});
+  ASSERT_EQ(editor().mode, EditorMode::WaitingEdit);
+  EXPECT_EQ(editor().selection->at(1), (EditorSlots{"m5", "w5", "m6", "w6"}));
+  scheduler.advance(10);
+  EXPECT_EQ((*session().state().matches)[0].id, "e1") << "the free court waits for the edit";
+  act("editor-cancel");
+  scheduler.advance(10);
+  const auto& court = (*session().state().matches)[0];
+  EXPECT_EQ(court.id, "q1") << "once the edit is closed the upkeep starts the game";
+  EXPECT_TRUE(court.startedAt);
+}
+
 TEST_F(OperationsIntentsTest, HostileNamesAreShownAsText) {
   openBoard(4, 4, 1);
   auto roster = session().state().roster;

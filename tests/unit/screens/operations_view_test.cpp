@@ -38,8 +38,8 @@ TEST(OperationsView, EveryAutomaticMatchingControlFollowsTheFillableCourtCount) 
     EXPECT_EQ(dashboard["schedule"]["scheduleDisabled"], !c.enabled) << c.name;
     EXPECT_EQ(dashboard["schedule"]["roundDisabled"], !c.enabled) << c.name;
     for (const auto& game : *state.matches) {
-      const Json queue =
-          presentCourtQueue(game, {}, inputs.matching, inputs.available.courtWaitingGame);
+      const Json queue = presentCourtQueue(game.courtNumber, {}, {}, inputs.matching,
+                                           inputs.available.courtWaitingGame);
       EXPECT_EQ(queue["add"]["disabled"], !c.enabled) << c.name << " court " << game.courtNumber;
     }
   }
@@ -59,14 +59,14 @@ TEST(OperationsView, BusyControlsSayTheyAreComputing) {
   EXPECT_EQ(header["rematchLabel"], "계산 중...");
   EXPECT_EQ(header["roundLabel"], "계산 중...");
   EXPECT_EQ(header["busy"], true);
-  const Json queue = presentCourtQueue((*state.matches)[1], {}, inputs.matching,
-                                       inputs.available.courtWaitingGame);
+  const Json queue =
+      presentCourtQueue(2, {}, {}, inputs.matching, inputs.available.courtWaitingGame);
   EXPECT_EQ(queue["add"]["label"], "자동매칭 계산 중...");
 
   inputs = inputsFor(state, false);
   EXPECT_EQ(presentDashboard(state, derived, inputs)["matchLabel"], "현재 경기 자동 매칭");
   EXPECT_EQ(presentBoardHeader(state, inputs)["rematchLabel"], "다시 매칭하기");
-  EXPECT_EQ(presentCourtQueue((*state.matches)[1], {}, inputs.matching, true)["add"]["label"],
+  EXPECT_EQ(presentCourtQueue(2, {}, {}, inputs.matching, true)["add"]["label"],
             "2번 코트 대기게임 추가");
 }
 
@@ -85,6 +85,19 @@ TEST(OperationsView, StartAllShowsTheStartableCountOnlyAboveZero) {
   EXPECT_EQ(dashboard["startAllDisabled"], false);
   EXPECT_EQ(dashboard["tiles"][2],
             (Json{{"label", "시작 대기"}, {"value", "1"}, {"unit", "코트"}}));
+  EXPECT_EQ(presentBoardHeader(state, inputs)["startable"], "1");
+}
+
+TEST(OperationsView, TwoReadyCourtsSharingAPlayerLetOnlyTheFirstStart) {
+  auto state = eveningOf(menAndWomen(4, 4), 3);
+  state.matches = std::vector<CourtMatch>{ready(gameOf(state, "g1", 1, {"m1", "w1", "m2", "w2"})),
+                                          ready(gameOf(state, "g2", 2, {"m1", "w3", "m3", "w4"})),
+                                          freeCourtOn(3)};
+  const auto derived = deriveEvening(state, kNow, 1);
+  const auto inputs = inputsFrom(state, derived);
+  const Json dashboard = presentDashboard(state, derived, inputs);
+  EXPECT_EQ(dashboard["startAllLabel"], "전체 코트 시작 1");
+  EXPECT_EQ(dashboard["tiles"][2]["value"], "1");
   EXPECT_EQ(presentBoardHeader(state, inputs)["startable"], "1");
 }
 
