@@ -1,0 +1,186 @@
+// The evening run from the operations board in the real program, as the operator runs
+// it: courts and people in, a full schedule, every court started, a game ended and the
+// next one promoted, the promotion undone, and a direct game made by hand; the
+// participant window follows every step.
+import assert from "node:assert/strict";
+import { mkdirSync } from "node:fs";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { artifacts, byName, launch, median, newConfigHome, rootText, startDisplay, timedClick, waitFor } from "./harness.mjs";
+
+const laptop = { width: 1366, height: 768 };
+const hallTv = { width: 1920, height: 1080 };
+const men = ["김민준", "이서준", "박도윤", "최예준", "정시우", "강하준", "조주원", "윤지호"];
+const women = ["조서연", "윤지우", "장하은", "임수아", "한지민", "오서윤", "서지아", "신하윤"];
+
+let display;
+before(async () => {
+  display = await startDisplay();
+});
+after(() => display?.stop());
+
+async function shot(page, name, viewport, selector) {
+  mkdirSync(artifacts, { recursive: true });
+  if (viewport) await page.setViewport(viewport);
+  if (selector) await page.$eval(selector, (element) => element.scrollIntoView({ block: "start" }));
+  await page.screenshot({ path: path.join(artifacts, name) });
+}
+
+const until = (page, probe, what) => waitFor(probe, { what, timeoutMs: 15_000 });
+const textHas = (page, text) => async () => (await rootText(page)).includes(text);
+
+// The first button whose visible text holds `text` (cards carry a note under their label).
+async function buttonWithText(page, text) {
+  const handle = await page.evaluateHandle((text) =>
+    [...document.querySelectorAll("#root button")].find((button) => button.textContent.includes(text)) ?? null, text);
+  const element = handle.asElement();
+  if (!element) throw new Error(`no button with "${text}"`);
+  return element;
+}
+
+// What the phase blocks say, court by court.
+const phases = (page) => page.$$eval(".phase-block .phase-status", (all) => all.map((status) => status.textContent));
+const queueCounts = (page) => page.$$eval(".court-queue .queue-count", (all) => all.map((count) => count.textContent));
+
+const boardStatus = (participant, court) =>
+  participant.$eval(`#court-card-${court} .court-card-status`, (status) => status.textContent.trim()).catch(() => "");
+
+// The participant window shows `probe` within a second of `since` (the page's own clock).
+async function followedWithin(participant, probe, since, what) {
+  await until(participant, probe, `the participant window: ${what}`);
+  const took = Date.now() - since;
+  assert.ok(took <= 1000, `the participant window showed ${what} after ${took} ms`);
+  return took;
+}
+
+async function setUpFourPersonalCourts(main) {
+  await until(main, textHas(main, "몇 개인가요?"), "the setup wizard");
+  await (await byName(main, "코트 한 개 늘리기")).click();
+  await waitFor(() => main.$eval("#setup-count", (input) => input.value === "3"));
+  await (await byName(main, "코트 한 개 늘리기")).click();
+  await waitFor(() => main.$eval("#setup-count", (input) => input.value === "4"));
+  await (await buttonWithText(main, "각자 개인 콕 사용")).click();
+  await (await byName(main, "코트 번호 정하기 →")).click();
+  await until(main, textHas(main, "4개 코트의 번호를 정해 주세요."), "the numbering step");
+  await (await byName(main, "참가자 등록으로 이동 →")).click();
+  await until(main, textHas(main, "참가자 등록"), "the roster screen");
+}
+
+async function register(main, name, gender) {
+  const box = await main.$("#roster-name");
+  await box.click();
+  await box.type(name);
+  await waitFor(() => main.$eval("#roster-name", (input, name) => input.value === name, name));
+  await (await byName(main, gender === "남" ? "M 남자" : "W 여자")).click();
+  await (await byName(main, "C조")).click();
+  await (await byName(main, "+ 참가 명단에 들어가기")).click();
+  await waitFor(() => main.$eval("#roster-name", (input) => input.value === ""), { what: `${name} registered` });
+}
+
+test("an evening run from the operations board", { timeout: 300_000 }, async () => {
+  const configHome = newConfigHome();
+  const app = await launch({ display: display.display, configHome });
+  try {
+    const { main, participant } = app.pages;
+    const dialogs = [];
+    main.on("dialog", async (dialog) => {
+      dialogs.push(dialog.message());
+      await dialog.accept();
+    });
+    await main.setViewport(laptop);
+    await setUpFourPersonalCourts(main);
+    for (let i = 0; i < 8; ++i) {
+      await register(main, men[i], "남");
+      await register(main, women[i], "여");
+    }
+    await until(main, textHas(main, "오늘의 참가자\n16명"), "sixteen on the roster");
+
+    // The dashboard: two waiting rounds planned at once.
+    await (await byName(main, "PLUMORA 운영판으로")).click();
+    await until(main, textHas(main, "오늘의 경기 운영판"), "the dashboard");
+    await main.select("#dashboard-rounds", "2");
+    await waitFor(() => main.$eval("#dashboard-rounds", (select) => select.value === "2"));
+    await main.evaluate(() => {
+      window.plumoraSawBusy = false;
+      new MutationObserver(() => {
+        if ([...document.querySelectorAll("button")].some((button) => button.textContent.trim() === "계산 중...")) {
+          window.plumoraSawBusy = true;
+        }
+      }).observe(document.getElementById("root"), { subtree: true, childList: true, characterData: true });
+    });
+    const clicks = [];
+    let since = Date.now();
+    clicks.push(await timedClick(main, await byName(main, "전체 자동 편성")));
+    await until(main, async () => (await phases(main)).join() === "READY,READY,READY,READY", "four READY courts");
+    assert.equal(await main.evaluate(() => window.plumoraSawBusy), true, "the busy label showed while it computed");
+    assert.deepEqual(await queueCounts(main), ["2", "2", "2", "2"]);
+    const readyNames = await main.$$eval("#region-board-court-1 .player-name", (names) => names.map((name) => name.textContent));
+    await followedWithin(participant, async () => {
+      const text = await rootText(participant);
+      return readyNames.every((name) => text.includes(name));
+    }, since, "the four READY courts");
+    await until(main, textHas(main, "전체 코트 시작 4"), "four startable courts");
+    await shot(main, "operations-dashboard.png", laptop, "#root");
+    await shot(main, "operations-board-4-courts.png", hallTv, "#match-board");
+    await main.setViewport(laptop);
+
+    // Every court starts; the clocks run on both windows.
+    since = Date.now();
+    clicks.push(await timedClick(main, await byName(main, "모든 코트 시작")));
+    await until(main, async () => (await phases(main)).join() === "PLAYING,PLAYING,PLAYING,PLAYING", "four courts in play");
+    await followedWithin(participant, async () => (await boardStatus(participant, 4)) === "경기 중", since, "the courts in play");
+    const elapsed = () => main.$eval('[aria-label="1번 코트 경기 시간"] .phase-time:last-of-type strong', (time) => time.textContent);
+    const first = await elapsed();
+    await waitFor(async () => (await elapsed()) !== first, { timeoutMs: 2500, what: "the operator clock to run" });
+    const boardElapsed = () => participant.$eval("#court-card-1 .court-card-elapsed", (time) => time.textContent);
+    const shown = await boardElapsed();
+    await waitFor(async () => (await boardElapsed()) !== shown, { timeoutMs: 2500, what: "the participant clock to run" });
+
+    // Court 1 ends; the prompt asks, and the next game goes on court READY.
+    since = Date.now();
+    clicks.push(await timedClick(main, await byName(main, "종료", '[aria-label="1번 코트 경기 시간"]')));
+    await until(main, textHas(main, "1번 코트 경기를 종료했어요"), "the end-game prompt");
+    assert.equal(await main.evaluate(() => document.activeElement?.getAttribute("aria-label")),
+      "1번 코트 다음 경기 올리기, 경기는 시작하지 않음", "the prompt's promote button has the focus");
+    await followedWithin(participant, async () => (await boardStatus(participant, 1)) === "종료", since, "the ended court");
+    await shot(main, "operations-end-game-prompt.png", laptop);
+    since = Date.now();
+    clicks.push(await timedClick(main, await byName(main, "1번 코트 다음 경기 올리기, 경기는 시작하지 않음")));
+    await until(main, async () => (await phases(main))[0] === "READY", "court 1 READY again");
+    await followedWithin(participant, async () => (await boardStatus(participant, 1)) === "준비", since, "the promoted game");
+    assert.deepEqual(await queueCounts(main), ["1", "2", "2", "2"]);
+
+    // Undo: court 1 is back as it was, ended with its two waiting games.
+    since = Date.now();
+    clicks.push(await timedClick(main, await byName(main, "실행 취소")));
+    await until(main, async () => (await phases(main))[0] === "DONE", "court 1 ended again");
+    assert.deepEqual(await queueCounts(main), ["2", "2", "2", "2"]);
+    await until(main, textHas(main, "'다음 경기 올리기' 작업을 되돌렸어요."), "the undo notice");
+    await followedWithin(participant, async () => (await boardStatus(participant, 1)) === "종료", since, "the undone promotion");
+
+    // A direct game built by hand, saved as a waiting game of court 1.
+    await (await byName(main, "직접 매칭")).click();
+    await until(main, textHas(main, "코트별 참가자를 직접 선택하세요"), "the direct-game editor");
+    for (let pick = 0; pick < 4; ++pick) {
+      await (await main.$("#editor-search-1")).click();
+      await until(main, async () => (await main.$$("#region-editor-court-1 .editor-result")).length > 0, "the recommendations");
+      await (await main.$("#region-editor-court-1 .editor-result")).click();
+      await until(main, textHas(main, pick === 3 ? "복식" : `${pick + 1}/4명`), `${pick + 1} picked`);
+    }
+    await shot(main, "operations-direct-editor.png", laptop, "#region-board-editor");
+    since = Date.now();
+    clicks.push(await timedClick(main, await byName(main, "대기게임으로 추가")));
+    await until(main, async () => (await main.$eval("#region-board-court-1", (court) => court.textContent)).includes("✦ 직접"), "the direct mark");
+    assert.deepEqual(await queueCounts(main), ["3", "2", "2", "2"]);
+    await followedWithin(participant, async () => {
+      const later = await participant.$eval("#court-card-1 .court-card-later", (section) => section.textContent);
+      return later.includes("2");
+    }, since, "the third waiting game of court 1");
+
+    console.log(`operations board: click to morphed page, median ${median(clicks).toFixed(1)} ms over ${clicks.length}`);
+    assert.equal(await main.$$eval('img[src="x"]', (images) => images.length), 0);
+    assert.deepEqual(dialogs, []);
+  } finally {
+    await app.stop();
+  }
+});
