@@ -1,7 +1,8 @@
 // The operator window on the board at the size of a big hall: 400 participants, 20
 // courts with five waiting games each and 10 000 completed games. A pin pressed (the
-// evening changes, so every region is rendered again) and a clock tick (only the
-// cards of courts in play change, and only they are sent).
+// evening changes, so every region is rendered again), the page loaded again (every
+// region rendered and sent) and a clock tick (only the cards of courts in play change,
+// and only they are sent).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -139,6 +140,22 @@ void BM_BoardEveryRegion(benchmark::State& run) {
   run.SetLabel("400 participants, 20 courts x 5 waiting games, 10 000 completed games");
 }
 BENCHMARK(BM_BoardEveryRegion)->Unit(benchmark::kMillisecond);
+
+void BM_BoardPageLoad(benchmark::State& run) {
+  BoardWindow window;
+  window.bytesSent = window.regionsSent = 0;
+  for (auto _ : run) {
+    // The page loads again: every region is rendered and sent, none reused.
+    window.runtime.pageReady("plumora://app/index.html?mode=offline");
+    window.scheduler.runPosted();
+  }
+  run.counters["regions"] = benchmark::Counter(static_cast<double>(window.regionsSent),
+                                               benchmark::Counter::kAvgIterations);
+  run.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(window.bytesSent), benchmark::Counter::kAvgIterations);
+  run.SetLabel("the same board: the page loaded again, every region sent");
+}
+BENCHMARK(BM_BoardPageLoad)->Unit(benchmark::kMillisecond);
 
 void BM_BoardClockTick(benchmark::State& run) {
   BoardWindow window;

@@ -157,7 +157,25 @@ export async function timedClick(page, element) {
     });
   });
   await element.click();
-  return page.evaluate(async () => (await window.plumoraMorphed) - window.plumoraClickAt);
+  return page.evaluate(async () => {
+    const morphed = await window.plumoraMorphed;
+    // The host message that morphed the page: when it arrived and how long it took.
+    const apply = performance.getEntriesByName("plumora-apply", "measure")
+      .find((entry) => entry.startTime >= window.plumoraClickAt);
+    window.plumoraLastClick = {
+      at: performance.timeOrigin + window.plumoraClickAt,
+      ...(apply ? { toArrival: apply.startTime - window.plumoraClickAt, apply: apply.duration } : {}),
+    };
+    performance.clearMeasures("plumora-apply");
+    return morphed - window.plumoraClickAt;
+  });
+}
+
+// The last timed click: when it happened (ms since the epoch, the page's own clock, so
+// the test's own round trips to the browser do not count), and how its time split —
+// to the host's message, and applying that message.
+export function lastClickSplit(page) {
+  return page.evaluate(() => window.plumoraLastClick);
 }
 
 export function median(values) {

@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { artifacts, byName, launch, median, newConfigHome, rootText, startDisplay, timedClick, waitFor } from "./harness.mjs";
+import { artifacts, byName, lastClickSplit, launch, median, newConfigHome, rootText, startDisplay, timedClick, waitFor } from "./harness.mjs";
 
 const laptop = { width: 1366, height: 768 };
 const hallTv = { width: 1920, height: 1080 };
@@ -60,12 +60,24 @@ function watchBoard(participant, selector, pattern) {
 const watchCourtStatus = (participant, court, status) =>
   watchBoard(participant, `#court-card-${court} .court-card-status`, new RegExp(`^\\s*${status}\\s*$`));
 
-// The participant window showed the watched state within a second of `since`.
+// The participant window showed the watched state within a second of the click at `since`.
 async function followedWithin(participant, since, what) {
   const shown = await waitFor(() => participant.evaluate(() => window.plumoraFollowed), { timeoutMs: 10_000, what: `the participant window: ${what}` });
-  const took = shown - since;
+  const took = Math.round(shown - since);
   console.log(`participant window: ${what} after ${took} ms`);
   assert.ok(took <= 1000, `the participant window showed ${what} after ${took} ms`);
+  return took;
+}
+
+// A timed click, and where its time went: to the host's message, and applying it.
+// `clickedAt` is when the click happened, on the clock the participant page shares.
+const splits = [];
+let clickedAt = 0;
+async function timedStep(page, element) {
+  const took = await timedClick(page, element);
+  const split = await lastClickSplit(page);
+  clickedAt = split.at;
+  if (split.toArrival !== undefined) splits.push(split);
   return took;
 }
 
@@ -126,16 +138,12 @@ test("an evening run from the operations board", { timeout: 300_000 }, async () 
     });
     const clicks = [];
     await watchBoard(participant, "#court-card-4 .court-card-current", /현재 경기\s*\S*복식/);
-    let since = Date.now();
-    clicks.push(await timedClick(main, await byName(main, "전체 자동 편성")));
+    clicks.push(await timedStep(main, await byName(main, "전체 자동 편성")));
     await until(main, async () => (await phases(main)).join() === "READY,READY,READY,READY", "four READY courts");
-    // The schedule is searched first; the participant window's second starts once it is on the board.
-    console.log(`full automatic schedule: on the board ${Date.now() - since} ms after the click`);
-    since = Date.now();
     assert.equal(await main.evaluate(() => window.plumoraSawBusy), true, "the busy label showed while it computed");
     assert.deepEqual(await queueCounts(main), ["2", "2", "2", "2"]);
     const readyNames = await main.$$eval("#region-board-court-1 .player-name", (names) => names.map((name) => name.textContent));
-    await followedWithin(participant, since, "the four READY courts");
+    await followedWithin(participant, clickedAt, "the four READY courts");
     const boardText = await rootText(participant);
     assert.ok(readyNames.every((name) => boardText.includes(name)), "court 1's players on the participant board");
     await until(main, textHas(main, "전체 코트 시작 4"), "four startable courts");
@@ -145,10 +153,9 @@ test("an evening run from the operations board", { timeout: 300_000 }, async () 
 
     // Every court starts; the clocks run on both windows.
     await watchCourtStatus(participant, 4, "경기 중");
-    since = Date.now();
-    clicks.push(await timedClick(main, await byName(main, "모든 코트 시작 4")));
+    clicks.push(await timedStep(main, await byName(main, "모든 코트 시작 4")));
     await until(main, async () => (await phases(main)).join() === "PLAYING,PLAYING,PLAYING,PLAYING", "four courts in play");
-    await followedWithin(participant, since, "the courts in play");
+    await followedWithin(participant, clickedAt, "the courts in play");
     const elapsed = () => main.$eval('[aria-label="1번 코트 경기 시간"] .phase-time:last-of-type strong', (time) => time.textContent);
     const first = await elapsed();
     await waitFor(async () => (await elapsed()) !== first, { timeoutMs: 2500, what: "the operator clock to run" });
@@ -156,30 +163,38 @@ test("an evening run from the operations board", { timeout: 300_000 }, async () 
     const shown = await boardElapsed();
     await waitFor(async () => (await boardElapsed()) !== shown, { timeoutMs: 2500, what: "the participant clock to run" });
 
+    // Courts 2 to 4 end and stay ended (the prompt's "종료만 하기", and Escape once), so
+    // the players of court 1's next game are no longer on another court.
+    for (const court of [2, 3, 4]) {
+      await (await byName(main, "종료", `[aria-label="${court}번 코트 경기 시간"]`)).click();
+      await until(main, textHas(main, `${court}번 코트 경기를 종료했어요`), `court ${court}'s end-game prompt`);
+      if (court === 3) await main.keyboard.press("Escape");
+      else await (await byName(main, "종료만 하기")).click();
+      await until(main, textHas(main, `${court}번 코트는 경기 종료 상태로 유지했어요.`), `court ${court} kept ended`);
+    }
+    assert.deepEqual(await phases(main), ["PLAYING", "DONE", "DONE", "DONE"]);
+
     // Court 1 ends; the prompt asks, and the next game goes on court READY.
     await watchCourtStatus(participant, 1, "종료");
-    since = Date.now();
-    clicks.push(await timedClick(main, await byName(main, "종료", '[aria-label="1번 코트 경기 시간"]')));
+    clicks.push(await timedStep(main, await byName(main, "종료", '[aria-label="1번 코트 경기 시간"]')));
     await until(main, textHas(main, "1번 코트 경기를 종료했어요"), "the end-game prompt");
     assert.equal(await main.evaluate(() => document.activeElement?.getAttribute("aria-label")),
       "1번 코트 다음 경기 올리기, 경기는 시작하지 않음", "the prompt's promote button has the focus");
-    await followedWithin(participant, since, "the ended court");
+    await followedWithin(participant, clickedAt, "the ended court");
     await shot(main, "operations-end-game-prompt.png", laptop);
     await watchCourtStatus(participant, 1, "준비");
-    since = Date.now();
-    clicks.push(await timedClick(main, await byName(main, "1번 코트 다음 경기 올리기, 경기는 시작하지 않음")));
+    clicks.push(await timedStep(main, await byName(main, "1번 코트 다음 경기 올리기, 경기는 시작하지 않음")));
     await until(main, async () => (await phases(main))[0] === "READY", "court 1 READY again");
-    await followedWithin(participant, since, "the promoted game");
+    await followedWithin(participant, clickedAt, "the promoted game");
     assert.deepEqual(await queueCounts(main), ["1", "2", "2", "2"]);
 
     // Undo: court 1 is back as it was, ended with its two waiting games.
     await watchCourtStatus(participant, 1, "종료");
-    since = Date.now();
-    clicks.push(await timedClick(main, await byName(main, "실행 취소")));
+    clicks.push(await timedStep(main, await byName(main, "실행 취소")));
     await until(main, async () => (await phases(main))[0] === "DONE", "court 1 ended again");
     assert.deepEqual(await queueCounts(main), ["2", "2", "2", "2"]);
     await until(main, textHas(main, "'다음 경기 올리기' 작업을 되돌렸어요."), "the undo notice");
-    await followedWithin(participant, since, "the undone promotion");
+    await followedWithin(participant, clickedAt, "the undone promotion");
 
     // A direct game built by hand, saved as a waiting game of court 1.
     await (await byName(main, "직접 매칭")).click();
@@ -200,12 +215,13 @@ test("an evening run from the operations board", { timeout: 300_000 }, async () 
     await until(main, async () => Boolean(await main.$("#region-editor-court-1 .editor-count.is-valid")), "four picked");
     await shot(main, "operations-direct-editor.png", laptop, "#region-board-editor");
     await watchBoard(participant, "#court-card-1 .court-card-later", /이후 대기순서\s*2/);
-    since = Date.now();
-    clicks.push(await timedClick(main, await byName(main, "대기게임으로 추가")));
+    clicks.push(await timedStep(main, await byName(main, "대기게임으로 추가")));
     await until(main, async () => (await main.$eval("#region-board-court-1", (court) => court.textContent)).includes("✦ 직접"), "the direct mark");
     assert.deepEqual(await queueCounts(main), ["3", "2", "2", "2"]);
-    await followedWithin(participant, since, "the third waiting game of court 1");
-    console.log(`operations board: click to morphed page, median ${median(clicks).toFixed(1)} ms over ${clicks.length}`);
+    await followedWithin(participant, clickedAt, "the third waiting game of court 1");
+    console.log(`operations board: click to morphed page, median ${median(clicks).toFixed(1)} ms over ${clicks.length}` +
+      ` (click to the host's message ${median(splits.map((split) => split.toArrival)).toFixed(1)} ms,` +
+      ` applying it ${median(splits.map((split) => split.apply)).toFixed(1)} ms)`);
     assert.equal(await main.$$eval('img[src="x"]', (images) => images.length), 0);
     assert.deepEqual(dialogs, []);
   } finally {

@@ -17,6 +17,9 @@ function boot(): void {
   if (!root) throw new Error("PLUMORA root element was not found");
   connectHost((host) => {
     host.message.connect((json) => {
+      // Each host message is measured from its arrival to its last morph, so a slow
+      // click can be told apart into the trip through the host and the page's own work.
+      const arrived = performance.now();
       const message = JSON.parse(json) as HostMessage;
       if (message.regions) {
         applyRegions(root, message.regions);
@@ -28,6 +31,7 @@ function boot(): void {
         focusNewAutofocus(root);
       }
       for (const command of message.commands ?? []) runCommand(command);
+      performance.measure("plumora-apply", { start: arrived, end: performance.now() });
     });
     captureNavigation(host);
     listenForIntents(host);
