@@ -147,7 +147,7 @@ test("an evening run from the operations board", { timeout: 300_000 }, async () 
     const boardText = await rootText(participant);
     assert.ok(readyNames.every((name) => boardText.includes(name)), "court 1's players on the participant board");
     await until(main, textHas(main, "전체 코트 시작 4"), "four startable courts");
-    await shot(main, "operations-dashboard.png", laptop, "#root");
+    await shot(main, "operations-dashboard.png", laptop, ".frame-top");
     await shot(main, "operations-board-4-courts.png", hallTv, "#match-board");
     await main.setViewport(laptop);
 
