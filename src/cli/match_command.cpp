@@ -1,11 +1,10 @@
 #include <cstdint>
-#include <iterator>
 #include <limits>
 #include <memory>
 
 #include "cli/args.h"
 #include "cli/command.h"
-#include "domain/json_codec.h"
+#include "cli/command_input.h"
 #include "matching/auto_match.h"
 #include "matching/matching_codec.h"
 #include "platform/random.h"
@@ -22,11 +21,9 @@ int runMatch(const std::vector<std::string>& args, Streams io) {
   const Args flags(args, {"seed"});
   const auto seed = flags.integer("seed", std::numeric_limits<std::int64_t>::min(),
                                   std::numeric_limits<std::int64_t>::max());
-  const std::string input{std::istreambuf_iterator<char>(io.in), std::istreambuf_iterator<char>()};
-  const auto json = domain::parseJson(input);
-  if (!json) throw BadInput("standard input is not one JSON value");
+  const auto json = readJsonInput(io.in);
   std::string error;
-  const auto request = matching::matchingRequestFromJson(*json, &error);
+  const auto request = matching::matchingRequestFromJson(json, &error);
   if (!request) throw BadInput("bad request: " + error);
   const auto random = randomSource(seed);
   io.out << matching::toJson(matching::autoMatch(*request, *random)).dump() << "\n";

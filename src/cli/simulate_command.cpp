@@ -5,6 +5,7 @@
 
 #include "cli/args.h"
 #include "cli/command.h"
+#include "cli/command_input.h"
 #include "cli/progress_bar.h"
 #include "cli/simulation_summary.h"
 #include "domain/records.h"
@@ -57,12 +58,6 @@ std::vector<int> courtNumbers(const Args& flags) {
   return numbers;
 }
 
-std::int64_t nowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
 double monotonicMs() {
   return std::chrono::duration<double, std::milli>(
              std::chrono::steady_clock::now().time_since_epoch())
@@ -79,7 +74,7 @@ int runSimulate(const std::vector<std::string>& args, Streams io) {
   setup.seed = flags
                    .integer("seed", std::numeric_limits<std::int64_t>::min(),
                             std::numeric_limits<std::int64_t>::max())
-                   .value_or(nowMs());
+                   .value_or(wallClockMs());
   matching::SimulationProgress progress;
   if (io.errIsTerminal) {
     progress = [&io](int done, int total) { io.err << progressFrame(done, total) << std::flush; };

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "domain/enums.h"
+#include "domain/number_list.h"
 #include "matching/rounding.h"
 
 namespace plumora::cli {
@@ -14,14 +15,6 @@ constexpr std::size_t kShownIssues = 30;
 std::string oneDecimal(double value) {
   char text[64];
   std::snprintf(text, sizeof text, "%.1f", value);
-  return text;
-}
-
-std::string joined(const std::vector<int>& numbers) {
-  std::string text;
-  for (std::size_t i = 0; i < numbers.size(); ++i) {
-    text += (i ? ", " : "") + std::to_string(numbers[i]);
-  }
   return text;
 }
 
@@ -61,7 +54,7 @@ std::string simulationSummary(const matching::SimulationReport& r, std::int64_t 
   }
   out << "\n";
   out << "시드 " << seed << " · 사용 코트 " << courtNumbers.size() << "개 · "
-      << joined(courtNumbers) << "번\n";
+      << domain::joinedNumbers(courtNumbers) << "번\n";
   writeIssues(out, r);
   return out.str();
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_set>
 
 #include "domain/ids.h"
 #include "domain/text.h"
@@ -10,12 +12,6 @@ namespace plumora::domain {
 namespace {
 
 constexpr std::size_t kMostSuggestions = 5;
-
-bool nameOnRosterIgnoringCase(const std::vector<Participant>& roster, const std::string& lower) {
-  return std::any_of(roster.begin(), roster.end(), [&](const Participant& participant) {
-    return lowerCased(trimmed(participant.name)) == lower;
-  });
-}
 
 }  // namespace
 
@@ -75,10 +71,11 @@ Participant newParticipant(std::string id, std::string name, Gender gender, Grad
 std::vector<const SavedPlayerProfile*> selectableProfiles(
     const std::vector<SavedPlayerProfile>& profiles, const std::vector<Participant>& roster) {
   std::vector<const SavedPlayerProfile*> selectable;
+  if (profiles.empty()) return selectable;
+  std::unordered_set<std::string> rosterNames;
+  for (const auto& participant : roster) rosterNames.insert(lowerCased(trimmed(participant.name)));
   for (const auto& profile : profiles) {
-    if (!nameOnRosterIgnoringCase(roster, lowerCased(trimmed(profile.name)))) {
-      selectable.push_back(&profile);
-    }
+    if (!rosterNames.contains(lowerCased(trimmed(profile.name)))) selectable.push_back(&profile);
   }
   return selectable;
 }

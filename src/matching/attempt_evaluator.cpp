@@ -243,10 +243,6 @@ double AttemptEvaluator::spreadOf(const ChosenMeasures& chosen) const {
   return static_cast<double>(most - least);
 }
 
-double AttemptEvaluator::costOf(const Group& group) const {
-  return search::costOf(context_, group);
-}
-
 // Whether the candidate's quality score is below `bound`, and if so, sets it. With
 // costs that are never negative, sums only grow as terms are added (also as doubles
 // round), so a partial sum, or the sum of the grade parts, that reaches the bound
@@ -263,14 +259,14 @@ bool AttemptEvaluator::qualityBelow(double bound) {
     }
     double quality = 0;
     for (std::size_t g = 0; g < count_; ++g) {
-      quality += costOf(groups_[g]);
+      quality += costOf(context_, groups_[g]);
       if (!(quality < bound)) return false;
     }
     current_.qualityScore = quality;
     return true;
   }
   double quality = 0;
-  for (std::size_t g = 0; g < count_; ++g) quality += costOf(groups_[g]);
+  for (std::size_t g = 0; g < count_; ++g) quality += costOf(context_, groups_[g]);
   current_.qualityScore = quality;
   return quality < bound;
 }

@@ -99,7 +99,6 @@ class AttemptEvaluator {
   void keep(bool qualityKnown);
   std::size_t attempt_ = 0;
   double spreadOf(const ChosenMeasures& chosen) const;
-  double costOf(const Group& group) const;
   bool qualityBelow(double bound);
 
   const SearchContext& context_;

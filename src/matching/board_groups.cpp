@@ -42,14 +42,17 @@ std::vector<domain::CourtMatch> contextGames(const CurrentGames& matches,
   return games;
 }
 
-std::set<std::string> onCourtIds(const CurrentGames& matches) {
+std::set<std::string> onCourtIds(const std::vector<domain::CourtMatch>& matches) {
   std::set<std::string> ids;
-  if (!matches) return ids;
-  for (const auto& game : *matches) {
+  for (const auto& game : matches) {
     if (!holdsGame(game) || game.endedAt) continue;
     for (auto& id : domain::playerIdsOf(game)) ids.insert(std::move(id));
   }
   return ids;
+}
+
+std::set<std::string> onCourtIds(const CurrentGames& matches) {
+  return matches ? onCourtIds(*matches) : std::set<std::string>{};
 }
 
 bool overlapsPrevious(const std::vector<std::string>& ids, const Groups& previous) {

@@ -27,6 +27,7 @@ std::vector<domain::CourtMatch> contextGames(const CurrentGames& matches,
                                              const domain::CourtQueues& queues);
 
 // Participants in a READY or PLAYING current game.
+std::set<std::string> onCourtIds(const std::vector<domain::CourtMatch>& matches);
 std::set<std::string> onCourtIds(const CurrentGames& matches);
 
 // True when some previous group holds three or more of the ids.

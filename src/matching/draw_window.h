@@ -19,9 +19,6 @@ class DrawWindow {
   explicit DrawWindow(platform::Random& source)
       : source_(source), seekable_(dynamic_cast<platform::SeekableRandom*>(&source)) {}
 
-  // A source that is not seekable must be read by one thread, windows in order.
-  bool seekable() const { return seekable_ != nullptr; }
-
   void open(std::uint64_t start, std::uint32_t size) {
     start_ = start;
     if (seekable_) return;

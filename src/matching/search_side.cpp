@@ -199,7 +199,9 @@ ChosenMeasures SearchSide::choose(std::size_t count, const DrawWindow& window) {
     sortSmallest(std::span(listed_).first(listed), chosen, bound, chosen_);
     for (std::size_t i = 0; i < chosen; ++i) measures.add(ranks_.measuresOf(chosen_[i].rank));
   } else {
-    for (std::uint32_t rank = sure; rank < count; ++rank) measures.add(ranks_.measuresOf(rank));
+    // None of the players in doubt is chosen, or all of them are (the front reaches
+    // no further than `count`): the best choice is the choice.
+    measures = current_->bestMeasures;
   }
   return measures;
 }

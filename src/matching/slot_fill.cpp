@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "domain/game_rules.h"
+#include "matching/board_groups.h"
 #include "matching/cost_formulas.h"
 #include "matching/match_context.h"
 #include "matching/pair_keys.h"
@@ -80,15 +81,6 @@ Neighbours neighboursOf(const FillBoard& board, const FillTarget& target) {
   }
   for (const CourtMatch* game : gamesAtIndex(board.queues, q + 1)) addGroup(*game);
   return n;
-}
-
-IdSet onCourtIds(const std::vector<CourtMatch>& current) {
-  IdSet ids;
-  for (const auto& game : current) {
-    if (!holdsGame(game) || game.endedAt) continue;
-    for (auto& id : domain::playerIdsOf(game)) ids.insert(std::move(id));
-  }
-  return ids;
 }
 
 bool isMan(const Participant* p) { return p->gender == domain::Gender::Man; }
@@ -170,6 +162,86 @@ void fillFrom(
   }
 }
 
+// Everything a fill reads besides its rules, so that the strict and the relaxed try
+// share it.
+struct FillSetup {
+  SlotPlayers kept{};
+  std::vector<const Participant*> candidates;
+  std::size_t limit = 0;
+  PairCounts counts;
+  std::unordered_map<const Participant*, double> priorityOf;
+  const Participant* firstRank = nullptr;
+  RepeatCheck repeatCheck;
+};
+
+// None when the kept players can never be completed into a game.
+std::optional<FillSetup> prepareFill(const FillEvening& evening, const FillBoard& board,
+                                     const FillTarget& target, const SlotIds& slots,
+                                     const std::set<std::string>& excluded) {
+  SlotPlayers kept{};
+  IdSet keptIds;
+  std::size_t emptyCount = 0;
+  for (std::size_t i = 0; i < kSlots; ++i) {
+    if (slots[i].empty()) {
+      ++emptyCount;
+      continue;
+    }
+    kept[i] = findParticipant(evening.roster, slots[i]);
+    if (kept[i] == nullptr || !keptIds.insert(slots[i]).second) return std::nullopt;
+  }
+
+  const Neighbours n = neighboursOf(board, target);
+  // A kept player who also plays alongside can never be completed into a game.
+  for (const auto& id : keptIds) {
+    if (n.alongside.count(id) > 0) return std::nullopt;
+  }
+  const auto onCourt = onCourtIds(board.current);
+  std::vector<const Participant*> candidates;
+  for (const Participant& p : evening.firstCare) {
+    if (p.status != domain::ParticipantStatus::Available || onCourt.count(p.id) > 0 ||
+        keptIds.count(p.id) > 0 || n.alongside.count(p.id) > 0 || excluded.count(p.id) > 0) {
+      continue;
+    }
+    candidates.push_back(&p);
+  }
+  const std::size_t limit = candidateLimit(emptyCount, candidates.size());
+
+  PairCounts counts = matchPairCounts(evening.history, n.context);
+  const MatchingPriorities priorities(evening.roster, evening.history, n.context, evening.now);
+  std::unordered_map<const Participant*, double> priorityOf;
+  for (std::size_t i = 0; i < limit; ++i) {
+    priorityOf[candidates[i]] = priorities.of(*candidates[i]).priority;
+  }
+  return FillSetup{kept,
+                   std::move(candidates),
+                   limit,
+                   std::move(counts),
+                   std::move(priorityOf),
+                   evening.firstCare.data(),
+                   RepeatCheck(n.groups)};
+}
+
+std::optional<FourPlayers> runFill(const FillSetup& setup, const FillRules& rules) {
+  const auto valid = [&](const SlotPlayers& four) {
+    if (rules.gameTypeRules && !keepsGameTypeRules(four)) return false;
+    return rules.relaxed || !setup.repeatCheck.repeats(four);
+  };
+  const auto score = [&](const SlotPlayers& four, std::span<const Participant* const> chosen) {
+    double rankSum = 0;
+    double urgency = 0;
+    for (const Participant* p : chosen) {
+      rankSum += static_cast<double>(p - setup.firstRank);
+      urgency += setup.priorityOf.at(p);
+    }
+    return rankSum * kRankWeight + arrangementCost(four, setup.counts) + urgency;
+  };
+  const auto best = exhaustiveFill(setup.kept, setup.candidates, setup.limit, valid, score);
+  if (!best) return std::nullopt;
+  FourPlayers four;
+  for (std::size_t i = 0; i < kSlots; ++i) four[i] = *(*best)[i];
+  return four;
+}
+
 }  // namespace
 
 std::optional<SlotPlayers> exhaustiveFill(
@@ -197,82 +269,23 @@ std::size_t candidateLimit(std::size_t emptySlots, std::size_t candidates) {
   return std::min(emptySlots == 2 ? kTwoEmptyLimit : kManyEmptyLimit, candidates);
 }
 
-SlotIds slotIdsOf(const CourtMatch& game) {
-  SlotIds slots;
-  for (std::size_t i = 0; i < 2 && i < game.teamA.size(); ++i) slots[i] = game.teamA[i].id;
-  for (std::size_t i = 0; i < 2 && i < game.teamB.size(); ++i) slots[2 + i] = game.teamB[i].id;
-  return slots;
-}
-
 std::optional<FourPlayers> fillSlots(const FillEvening& evening, const FillBoard& board,
                                      const FillTarget& target, const SlotIds& slots,
                                      const std::set<std::string>& excluded,
                                      const FillRules& rules) {
-  SlotPlayers kept{};
-  IdSet keptIds;
-  std::size_t emptyCount = 0;
-  for (std::size_t i = 0; i < kSlots; ++i) {
-    if (slots[i].empty()) {
-      ++emptyCount;
-      continue;
-    }
-    kept[i] = findParticipant(evening.roster, slots[i]);
-    if (kept[i] == nullptr || !keptIds.insert(slots[i]).second) return std::nullopt;
-  }
-
-  const Neighbours n = neighboursOf(board, target);
-  // A kept player who also plays alongside can never be completed into a game.
-  for (const auto& id : keptIds) {
-    if (n.alongside.count(id) > 0) return std::nullopt;
-  }
-  const IdSet onCourt = onCourtIds(board.current);
-  std::vector<const Participant*> candidates;
-  for (const Participant& p : evening.firstCare) {
-    if (p.status != domain::ParticipantStatus::Available || onCourt.count(p.id) > 0 ||
-        keptIds.count(p.id) > 0 || n.alongside.count(p.id) > 0 || excluded.count(p.id) > 0) {
-      continue;
-    }
-    candidates.push_back(&p);
-  }
-  const std::size_t limit = candidateLimit(emptyCount, candidates.size());
-
-  const PairCounts counts = matchPairCounts(evening.history, n.context);
-  const MatchingPriorities priorities(evening.roster, evening.history, n.context, evening.now);
-  std::unordered_map<const Participant*, double> priorityOf;
-  for (std::size_t i = 0; i < limit; ++i) {
-    priorityOf[candidates[i]] = priorities.of(*candidates[i]).priority;
-  }
-  const Participant* const firstRank = evening.firstCare.data();
-  const RepeatCheck repeatCheck(n.groups);
-
-  const auto valid = [&](const SlotPlayers& four) {
-    if (rules.gameTypeRules && !keepsGameTypeRules(four)) return false;
-    return rules.relaxed || !repeatCheck.repeats(four);
-  };
-  const auto score = [&](const SlotPlayers& four, std::span<const Participant* const> chosen) {
-    double rankSum = 0;
-    double urgency = 0;
-    for (const Participant* p : chosen) {
-      rankSum += static_cast<double>(p - firstRank);
-      urgency += priorityOf.at(p);
-    }
-    return rankSum * kRankWeight + arrangementCost(four, counts) + urgency;
-  };
-  const auto best = exhaustiveFill(kept, candidates, limit, valid, score);
-  if (!best) return std::nullopt;
-  FourPlayers four;
-  for (std::size_t i = 0; i < kSlots; ++i) four[i] = *(*best)[i];
-  return four;
+  const auto setup = prepareFill(evening, board, target, slots, excluded);
+  if (!setup) return std::nullopt;
+  return runFill(*setup, rules);
 }
 
 std::optional<FourPlayers> fillSlotsOrRelax(const FillEvening& evening, const FillBoard& board,
                                             const FillTarget& target, const SlotIds& slots,
                                             const std::set<std::string>& excluded,
                                             bool gameTypeRules) {
-  if (auto strict = fillSlots(evening, board, target, slots, excluded, {false, gameTypeRules})) {
-    return strict;
-  }
-  return fillSlots(evening, board, target, slots, excluded, {true, gameTypeRules});
+  const auto setup = prepareFill(evening, board, target, slots, excluded);
+  if (!setup) return std::nullopt;
+  if (auto strict = runFill(*setup, {false, gameTypeRules})) return strict;
+  return runFill(*setup, {true, gameTypeRules});
 }
 
 }  // namespace plumora::matching

@@ -22,8 +22,6 @@ using SlotIds = std::array<std::string, kSlots>;
 using SlotPlayers = std::array<const domain::Participant*, kSlots>;
 using FourPlayers = std::array<domain::Participant, kSlots>;
 
-inline constexpr std::size_t kDefaultCandidateLimit = 24;
-
 // Tries every ordered way of putting the first `limit` candidates into the empty
 // slots (empty slots in ascending order, candidates in list order, none already in
 // the slots) and keeps the arrangement that passes `valid` with the strictly lowest
@@ -86,8 +84,5 @@ std::optional<FourPlayers> fillSlotsOrRelax(const FillEvening& evening, const Fi
 
 // How many candidates a fill tries for this many empty slots.
 std::size_t candidateLimit(std::size_t emptySlots, std::size_t candidates);
-
-// The slots of a game: its players in slot order, empty where a team is short.
-SlotIds slotIdsOf(const domain::CourtMatch& game);
 
 }  // namespace plumora::matching

@@ -28,7 +28,7 @@ bool HistoryWriter::write(WorkingStore& store, const std::vector<domain::Complet
 // every one of them before the first new game.
 bool HistoryWriter::canReuse(std::optional<std::size_t> unchangedPrefix, std::size_t games,
                              const std::vector<UnreadableHistoryEntry>& unreadable) const {
-  if (!known_ || !unchangedPrefix || *unchangedPrefix > gameEnds_.size() ||
+  if (text_.empty() || !unchangedPrefix || *unchangedPrefix > gameEnds_.size() ||
       *unchangedPrefix > games) {
     return false;
   }
@@ -50,7 +50,6 @@ void HistoryWriter::rewrite(const std::vector<domain::CompletedGame>& history,
     addGame(history[i]);
   }
   for (; kept != unreadable.end(); ++kept) add(storedText(kept->entry));
-  known_ = true;
 }
 
 void HistoryWriter::cutAfter(std::size_t games) {

@@ -34,9 +34,9 @@ class HistoryWriter {
   void add(const std::string& entryText);
   void addGame(const domain::CompletedGame& game);
 
-  std::string text_;                   // the list written last, without its closing bracket
+  // The list written last, without its closing bracket; empty before the first write.
+  std::string text_;
   std::vector<std::size_t> gameEnds_;  // the text's length after each game
-  bool known_ = false;
   RecycledText buffers_;
 };
 
