@@ -5,6 +5,7 @@
 #include "board/board_facts.h"
 #include "domain/game_rules.h"
 #include "matching/history_stats.h"
+#include "matching/standings.h"
 
 namespace plumora::board {
 namespace {
@@ -16,7 +17,8 @@ using domain::ParticipantStatus;
 const CourtMatch* busyElsewhere(int courtNumber, const std::string& playerId,
                                 const std::vector<CourtMatch>& current) {
   for (const auto& game : current) {
-    if (game.courtNumber != courtNumber && isReadyOrPlaying(game) && holds(game, playerId)) {
+    if (game.courtNumber != courtNumber && isReadyOrPlaying(game) &&
+        matching::holdsPlayer(game, playerId)) {
       return &game;
     }
   }
@@ -46,8 +48,8 @@ std::optional<HeadBlock> headBlock(int courtNumber, const CourtMatch& game,
   }
   for (const auto& other : current) {
     if (other.courtNumber == courtNumber || !isReadyOrPlaying(other)) continue;
-    const bool shares =
-        std::any_of(ids.begin(), ids.end(), [&](const auto& id) { return holds(other, id); });
+    const bool shares = std::any_of(
+        ids.begin(), ids.end(), [&](const auto& id) { return matching::holdsPlayer(other, id); });
     if (shares) return HeadBlock{HeadBlockKind::Court, {}, other.courtNumber};
   }
   for (const auto& id : ids) {

@@ -13,11 +13,6 @@ using domain::CourtPhase;
 
 constexpr int kPlayers = 4;
 
-const CourtMatch* activeReservation(const std::vector<CourtMatch>& queue) {
-  if (queue.empty() || !queue.front().isManual() || queue.front().isNeeded()) return nullptr;
-  return &queue.front();
-}
-
 bool fourDistinct(const std::vector<std::string>& ids) {
   if (ids.size() != kPlayers) return false;
   std::set<std::string> distinct(ids.begin(), ids.end());
@@ -51,16 +46,10 @@ bool isReadyOrPlaying(const CourtMatch& game) {
   return game.status == domain::MatchStatus::Playing && !game.endedAt;
 }
 
-bool holds(const CourtMatch& game, const std::string& participantId) {
-  const auto hasId = [&](const domain::PlayerRef& p) { return p.id == participantId; };
-  return std::any_of(game.teamA.begin(), game.teamA.end(), hasId) ||
-         std::any_of(game.teamB.begin(), game.teamB.end(), hasId);
-}
-
 std::map<std::string, int> reservationCourts(const domain::CourtQueues& queues) {
   std::map<std::string, int> courts;
   for (const auto& [court, queue] : queues) {
-    if (const CourtMatch* reservation = activeReservation(queue)) {
+    if (const CourtMatch* reservation = domain::activeReservation(queue)) {
       for (auto& id : domain::playerIdsOf(*reservation)) courts.emplace(std::move(id), court);
     }
   }
@@ -70,7 +59,7 @@ std::map<std::string, int> reservationCourts(const domain::CourtQueues& queues) 
 std::vector<std::string> reservedPlayersInOrder(const domain::CourtQueues& queues) {
   std::vector<std::string> ids;
   for (const auto& [court, queue] : queues) {
-    if (const CourtMatch* reservation = activeReservation(queue)) {
+    if (const CourtMatch* reservation = domain::activeReservation(queue)) {
       for (auto& id : domain::playerIdsOf(*reservation)) {
         if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(std::move(id));
       }

@@ -14,7 +14,6 @@ namespace plumora::board {
 
 // A current game that holds players and has not ended: READY or PLAYING.
 bool isReadyOrPlaying(const domain::CourtMatch& game);
-bool holds(const domain::CourtMatch& game, const std::string& participantId);
 
 // Each reserved player with the court of the active direct reservation holding them.
 std::map<std::string, int> reservationCourts(const domain::CourtQueues& queues);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "board/blocked_games.h"
 #include "board/board_facts.h"
 #include "board/court_lifecycle.h"
 #include "board/game_slots.h"
@@ -78,16 +79,9 @@ bool mustWait(const CourtMatch& game, const std::vector<CourtMatch>& current,
       domain::courtPhase(*onCourtNow) == domain::CourtPhase::Playing) {
     return true;
   }
-  for (const auto& id : domain::playerIdsOf(game)) {
-    const auto* participant = matching::findParticipant(roster, id);
-    if (!participant || participant->status != domain::ParticipantStatus::Available) return true;
-    for (const auto& other : current) {
-      if (other.courtNumber != game.courtNumber && isReadyOrPlaying(other) && holds(other, id)) {
-        return true;
-      }
-    }
-  }
-  return false;
+  // A new direct game has four players and is direct: only its players' games on other
+  // courts and their statuses can hold it back.
+  return headBlock(game.courtNumber, game, current, roster, {}).has_value();
 }
 
 }  // namespace

@@ -17,17 +17,19 @@ QueueEdit settleReservations(const matching::FillEvening& evening,
                              domain::CourtQueues queues, int courtNumber,
                              platform::Random& random) {
   QueueEdit edit{BoardValue{current, std::move(queues)}, {}};
-  const auto& queue = edit.board.queues[courtNumber];
-  if (!queue.empty() && queue.front().isManual() && !queue.front().isNeeded()) {
-    const auto ids = domain::playerIdsOf(queue.front());
+  if (const auto* taking = domain::activeReservation(edit.board.queues[courtNumber])) {
+    const auto ids = domain::playerIdsOf(*taking);
     const std::set<std::string> moved(ids.begin(), ids.end());
-    auto result = moveDirectReservations(evening, edit.board.queues, moved, {queue.front().id},
-                                         current, random);
+    const std::set<std::string> takingIds{taking->id};
+    // `taking` points into the queues moved below.
+    auto result = moveDirectReservations(evening, std::move(edit.board.queues), moved, takingIds,
+                                         std::move(*edit.board.matches), random);
     edit.board = BoardValue{std::move(result.current), std::move(result.queues)};
     edit.report = std::move(result.report);
   }
-  auto refill = refillForReservations(evening, *edit.board.matches, edit.board.queues,
-                                      reservedPlayersInOrder(edit.board.queues), {});
+  const auto reserved = reservedPlayersInOrder(edit.board.queues);
+  auto refill = refillForReservations(evening, *edit.board.matches, std::move(edit.board.queues),
+                                      reserved, {});
   edit.board.queues = std::move(refill.queues);
   addDistinct(edit.report.namesPutIn, refill.report.namesPutIn);
   edit.report.neededGames += refill.report.neededGames;

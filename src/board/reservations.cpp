@@ -6,6 +6,7 @@
 #include "board/court_lifecycle.h"
 #include "board/game_slots.h"
 #include "domain/game_rules.h"
+#include "matching/standings.h"
 
 namespace plumora::board {
 namespace {
@@ -19,7 +20,8 @@ struct Place {
 };
 
 bool holdsAny(const CourtMatch& game, const std::set<std::string>& ids) {
-  return std::any_of(ids.begin(), ids.end(), [&](const auto& id) { return holds(game, id); });
+  return std::any_of(ids.begin(), ids.end(),
+                     [&](const auto& id) { return matching::holdsPlayer(game, id); });
 }
 
 // Waiting games that pass `wanted`, by queue index and then court number.
@@ -96,7 +98,8 @@ RefillResult refillForReservations(const matching::FillEvening& evening,
   std::vector<std::pair<Place, std::set<std::string>>> marked;
   for (const auto& playerId : reserved) {
     const auto places = placesByIndex(queues, [&](const CourtMatch& game) {
-      return !game.isManual() && leaveAlone.count(game.id) == 0 && holds(game, playerId);
+      return !game.isManual() && leaveAlone.count(game.id) == 0 &&
+             matching::holdsPlayer(game, playerId);
     });
     for (const Place& place : places) {
       const auto found = std::find_if(marked.begin(), marked.end(), [&](const auto& entry) {

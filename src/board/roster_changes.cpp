@@ -5,6 +5,7 @@
 #include "board/board_facts.h"
 #include "board/pins.h"
 #include "domain/game_rules.h"
+#include "matching/standings.h"
 
 namespace plumora::board {
 namespace {
@@ -17,8 +18,8 @@ bool letsGo(const CourtMatch& current, RosterChange change) {
   return domain::courtPhase(current) == CourtPhase::Ready;
 }
 
-}  // namespace
-
+// A court's current game turned into a free court: no players, no type, no times.
+// Every other member (id, round, origin, marks) stays as it was.
 CourtMatch asFreeCourt(const CourtMatch& game) {
   CourtMatch free = game;
   free.status = domain::MatchStatus::Waiting;
@@ -30,6 +31,8 @@ CourtMatch asFreeCourt(const CourtMatch& game) {
   return free;
 }
 
+}  // namespace
+
 std::optional<BoardValue> boardAfterRosterChange(const BoardValue& board,
                                                  const std::string& participantId,
                                                  RosterChange change) {
@@ -37,14 +40,14 @@ std::optional<BoardValue> boardAfterRosterChange(const BoardValue& board,
   bool changed = false;
   if (next.matches) {
     for (CourtMatch& current : *next.matches) {
-      if (!holds(current, participantId) || !letsGo(current, change)) continue;
+      if (!matching::holdsPlayer(current, participantId) || !letsGo(current, change)) continue;
       current = asFreeCourt(current);
       changed = true;
     }
   }
   for (auto& [court, queue] : next.queues) {
-    const auto removed =
-        std::erase_if(queue, [&](const CourtMatch& game) { return holds(game, participantId); });
+    const auto removed = std::erase_if(
+        queue, [&](const CourtMatch& game) { return matching::holdsPlayer(game, participantId); });
     changed = changed || removed > 0;
   }
   if (!changed) return std::nullopt;

@@ -16,10 +16,6 @@ enum class RosterChange {
   Removed,
 };
 
-// A court's current game turned into a free court: no players, no type, no times.
-// Every other member (id, round, origin, marks) stays as it was.
-domain::CourtMatch asFreeCourt(const domain::CourtMatch& game);
-
 // The board once the participant is gone from it: current games holding them become
 // free courts (READY ones only for `SetAway`, any phase for `Removed`, and a game in
 // play is dropped without a record), and every waiting game holding them is deleted.

@@ -120,7 +120,8 @@ struct Pass {
 
 std::optional<UpkeepPass> upkeepPass(const UpkeepInput& input) {
   if (!input.board.matches) return std::nullopt;
-  Pass pass{input, {}, {}, UpkeepPass{input.board, {}, false, {}}, {}};
+  // The queues come from the release below; only the current games are copied here.
+  Pass pass{input, {}, {}, UpkeepPass{BoardValue{input.board.matches, {}}, {}, false, {}}, {}};
   pass.reserved = domain::activeReservationIds(input.board.queues);
   for (const auto& game : *input.board.matches) {
     if (isReadyOrPlaying(game)) addPlayers(game, pass.busy);

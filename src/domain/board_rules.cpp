@@ -31,8 +31,6 @@ bool isOnCourt(const CourtMatch& game) {
   return game.status == MatchStatus::Playing && !game.endedAt;
 }
 
-bool isActiveReservation(const CourtMatch& game) { return game.isManual() && !game.isNeeded(); }
-
 class Validator {
  public:
   void currentGame(const CourtMatch& game) {

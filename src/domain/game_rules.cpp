@@ -71,13 +71,19 @@ bool isValidMatch(const CourtMatch& game) {
   return true;
 }
 
+bool isActiveReservation(const CourtMatch& game) { return game.isManual() && !game.isNeeded(); }
+
+const CourtMatch* activeReservation(const std::vector<CourtMatch>& queue) {
+  if (queue.empty() || !isActiveReservation(queue.front())) return nullptr;
+  return &queue.front();
+}
+
 std::set<std::string> activeReservationIds(const CourtQueues& queues) {
   std::set<std::string> reserved;
   for (const auto& [court, queue] : queues) {
-    if (queue.empty()) continue;
-    const CourtMatch& first = queue.front();
-    if (!first.isManual() || first.isNeeded()) continue;
-    for (auto& id : playerIdsOf(first)) reserved.insert(std::move(id));
+    if (const CourtMatch* reservation = activeReservation(queue)) {
+      for (auto& id : playerIdsOf(*reservation)) reserved.insert(std::move(id));
+    }
   }
   return reserved;
 }

@@ -23,6 +23,11 @@ std::optional<GameType> automaticGameType(const std::vector<PlayerRef>& players)
 // The shape rule of a game.
 bool isValidMatch(const CourtMatch& game);
 
+// A direct game not marked needed: first in its queue, it reserves its players.
+bool isActiveReservation(const CourtMatch& game);
+// The queue's first game when it is an active reservation, else none.
+const CourtMatch* activeReservation(const std::vector<CourtMatch>& queue);
+
 // Players of every queue whose first game is a direct game not marked needed.
 std::set<std::string> activeReservationIds(const CourtQueues& queues);
 
