@@ -26,9 +26,8 @@ persistence::SharedText textOf(const domain::Json& json) { return json.dump(); }
 
 CommitResult OperatorSession::commitBoard(CurrentGames matches, CourtQueues queues,
                                           const CommitOptions& options) {
-  const BoardValue latest = currentBoard();
   if (options.expectedBaseRevision &&
-      *options.expectedBaseRevision != domain::boardRevision(latest.matches, latest.queues)) {
+      *options.expectedBaseRevision != domain::boardRevision(state_.matches, state_.queues)) {
     return CommitResult::failure(CommitFailure::Stale, kStaleDetail);
   }
   const auto validation = domain::validateBoard(matches, queues);
@@ -44,7 +43,7 @@ CommitResult OperatorSession::commitBoard(CurrentGames matches, CourtQueues queu
   domain::BoardTransaction transaction;
   transaction.operationId = domain::makeId("board-operation", now, services_.random);
   transaction.createdAt = now;
-  if (latest.matches) transaction.before = boardRecord(settings, *latest.matches, latest.queues);
+  if (state_.matches) transaction.before = boardRecord(settings, *state_.matches, state_.queues);
   transaction.after = boardRecord(settings, *matches, queues);
 
   auto& store = services_.store;
@@ -113,8 +112,8 @@ void OperatorSession::persistenceCheck() {
   }
   lastReportedIssues_.reset();
   lastValidBoard_ = currentBoard();
-  const auto record = boardRecord(*state_.courtSettings, *state_.matches, state_.queues);
-  if (!boardWriter_.write(services_.store, record)) {
+  if (!boardWriter_.write(services_.store, state_.courtSettings->numbers, *state_.matches,
+                          state_.queues)) {
     alert_ = OperationAlert{
         "운영 상태를 저장하지 못했어요", "브라우저 저장공간에 현재 경기판을 기록하지 못했습니다.",
         "현재 화면은 유지했어요. 불필요한 브라우저 데이터를 정리하거나 자동백업 상태를 확인한 뒤 "

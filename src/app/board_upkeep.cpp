@@ -109,9 +109,9 @@ void BoardUpkeep::runPass() {
   if (!pass) return;
   const auto generation = session_.boardGeneration();
   scheduler_.cancel(applyTimer_);
-  applyTimer_ = scheduler_.after(0, [this, generation, pass = std::move(*pass)] {
+  applyTimer_ = scheduler_.after(0, [this, generation, pass = std::move(*pass)]() mutable {
     applyTimer_ = 0;
-    apply(generation, pass);
+    apply(generation, std::move(pass));
   });
 }
 
@@ -129,19 +129,19 @@ std::optional<CourtMatch> BoardUpkeep::freshGame(
   return std::nullopt;
 }
 
-void BoardUpkeep::apply(std::uint64_t boardGeneration, const board::UpkeepPass& pass) {
+void BoardUpkeep::apply(std::uint64_t boardGeneration, board::UpkeepPass pass) {
   // An operator's change came first: it wins, and the upkeep runs again on it.
   if (session_.boardGeneration() != boardGeneration) return;
+  std::uint64_t applied = 0;
   session_.run([&] {
     const CurrentGames before = session_.state().matches;
-    session_.replaceBoard(pass.board.matches, pass.board.queues);
+    session_.replaceBoard(std::move(pass.board.matches), std::move(pass.board.queues));
+    applied = session_.boardGeneration();
     dropPinsOfReplacedGames(session_, before);
     session_.showNotice(upkeepNotice(pass));
   });
-  const auto& state = session_.state();
-  if (state.matches != pass.board.matches || state.queues != pass.board.queues) {
-    refusedAt_ = session_.upkeepInputs();
-  }
+  // Only the persistence check's rollback replaces the board once the pass is applied.
+  if (session_.boardGeneration() != applied) refusedAt_ = session_.upkeepInputs();
 }
 
 }  // namespace plumora::app

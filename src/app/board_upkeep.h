@@ -35,7 +35,7 @@ class BoardUpkeep {
  private:
   bool paused() const;
   void runPass();
-  void apply(std::uint64_t boardGeneration, const board::UpkeepPass& pass);
+  void apply(std::uint64_t boardGeneration, board::UpkeepPass pass);
   std::optional<domain::CourtMatch> freshGame(int courtNumber,
                                               const std::set<std::string>& excluded,
                                               const std::vector<std::vector<std::string>>& previous,

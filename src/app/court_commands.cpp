@@ -172,13 +172,13 @@ void CourtCommands::explainBlockedPromotion(int courtNumber) {
 bool CourtCommands::applyPromotion(int courtNumber, const std::string& matchId,
                                    const PromotionOptions& options) {
   const BoardEvening evening(session_);
-  const auto promoted = board::promotedBoard(
+  auto promoted = board::promotedBoard(
       evening.board(), {courtNumber, matchId, options.sourceCourtNumber, options.bypassForMatchId});
   if (!promoted) return false;
   bool ok = false;
   session_.run([&] {
     const CurrentGames before = session_.state().matches;
-    auto result = session_.commitBoard(promoted->matches, promoted->queues,
+    auto result = session_.commitBoard(std::move(promoted->matches), std::move(promoted->queues),
                                        CommitOptions{options.undoLabel, std::nullopt});
     if (!result.ok) return session_.showCommitFailure(result);
     dropPinsOfReplacedGames(session_, before);

@@ -73,10 +73,10 @@ std::string directSaveNotice(const board::DirectSave& save, DirectSaveMode mode)
 QueueCommands::QueueCommands(OperatorSession& session, platform::Random& random)
     : session_(session), random_(random) {}
 
-bool QueueCommands::commit(const board::BoardValue& board, const std::string& undoLabel) {
+bool QueueCommands::commit(board::BoardValue board, const std::string& undoLabel) {
   const CurrentGames before = session_.state().matches;
-  const auto result =
-      session_.commitBoard(board.matches, board.queues, CommitOptions{undoLabel, std::nullopt});
+  const auto result = session_.commitBoard(std::move(board.matches), std::move(board.queues),
+                                           CommitOptions{undoLabel, std::nullopt});
   if (!result.ok) {
     session_.showCommitFailure(result);
     return false;
@@ -87,11 +87,11 @@ bool QueueCommands::commit(const board::BoardValue& board, const std::string& un
 
 void QueueCommands::moveWaitingGame(int courtNumber, std::size_t index, int direction) {
   BoardEvening evening(session_);
-  const auto edit = board::movedWaitingGame(evening.fill(), evening.board(), courtNumber, index,
-                                            direction, random_);
+  auto edit = board::movedWaitingGame(evening.fill(), evening.board(), courtNumber, index,
+                                      direction, random_);
   if (!edit) return;
   session_.run([&] {
-    if (!commit(edit->board, kMoveLabel)) return;
+    if (!commit(std::move(edit->board), kMoveLabel)) return;
     const auto position = direction < 0 ? index : index + 2;
     session_.showNotice(std::to_string(courtNumber) + "번 코트 대기게임을 " +
                         std::to_string(position) + "번째 순서로 옮겼어요." +
@@ -101,11 +101,11 @@ void QueueCommands::moveWaitingGame(int courtNumber, std::size_t index, int dire
 
 void QueueCommands::deleteWaitingGame(int courtNumber, std::size_t index) {
   BoardEvening evening(session_);
-  const auto edit =
+  auto edit =
       board::deletedWaitingGame(evening.fill(), evening.board(), courtNumber, index, random_);
   if (!edit) return;
   session_.run([&] {
-    if (!commit(edit->board, kDeleteLabel)) return;
+    if (!commit(std::move(edit->board), kDeleteLabel)) return;
     session_.showNotice("대기게임을 삭제했어요." + refillNotice(edit->report, kDeleteWords));
   });
 }
@@ -120,10 +120,12 @@ bool QueueCommands::saveDirectGames(const board::DirectSelection& selection, Dir
     showRefusal(*refusal);
     return false;
   }
-  const auto& save = std::get<board::DirectSave>(result);
+  auto& save = std::get<board::DirectSave>(result);
   bool saved = false;
   session_.run([&] {
-    if (!commit(save.board, mode == DirectSaveMode::Queue ? kQueueSaveLabel : kCurrentSaveLabel)) {
+    // The notice below reads the save's report and names, not its board.
+    if (!commit(std::move(save.board),
+                mode == DirectSaveMode::Queue ? kQueueSaveLabel : kCurrentSaveLabel)) {
       return;
     }
     if (mode == DirectSaveMode::Current) session_.replacePins({}, {});

@@ -30,7 +30,7 @@ class QueueCommands {
   void setEditorClosed(std::function<void()> closeEditor) { closeEditor_ = std::move(closeEditor); }
 
  private:
-  bool commit(const board::BoardValue& board, const std::string& undoLabel);
+  bool commit(board::BoardValue board, const std::string& undoLabel);
   void showRefusal(const board::DirectSaveRefusal& refusal);
 
   OperatorSession& session_;

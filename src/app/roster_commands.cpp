@@ -23,11 +23,11 @@ void releaseFromBoard(OperatorSession& session, const std::string& participantId
                       board::RosterChange change) {
   const EveningState& state = session.state();
   const BoardValue before{state.matches, state.queues};
-  const auto next = board::boardAfterRosterChange(before, participantId, change);
+  auto next = board::boardAfterRosterChange(before, participantId, change);
   const BoardValue& after = next ? *next : before;
   const domain::Pins pins{state.lockedCourtNumbers, state.lockedPlayerIds};
   auto kept = board::pinsAfterRosterChange(pins, before, after, participantId);
-  if (next) session.replaceBoard(next->matches, next->queues);
+  if (next) session.replaceBoard(std::move(next->matches), std::move(next->queues));
   if (kept != pins) {
     session.replacePins(std::move(kept.lockedCourtNumbers), std::move(kept.lockedPlayerIds));
   }

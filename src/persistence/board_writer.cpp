@@ -10,13 +10,25 @@
 namespace plumora::persistence {
 
 bool BoardWriter::write(WorkingStore& store, const domain::MatchBoard& board) {
-  return store.set(keys::kCurrentMatch, text(board));
+  return write(store, board.courtNumbers, board.matches, board.queues);
+}
+
+bool BoardWriter::write(WorkingStore& store, const std::vector<int>& courtNumbers,
+                        const std::vector<domain::CourtMatch>& matches,
+                        const domain::CourtQueues& queues) {
+  return store.set(keys::kCurrentMatch, text(courtNumbers, matches, queues));
+}
+
+std::string BoardWriter::text(const domain::MatchBoard& board) {
+  return text(board.courtNumbers, board.matches, board.queues);
 }
 
 // The members in the order the JSON writer puts them (names sorted as texts, so the
 // queue of court 10 comes before that of court 2).
-std::string BoardWriter::text(const domain::MatchBoard& board) {
-  std::string out = "{\"courtNumbers\":" + storedText(domain::Json(board.courtNumbers));
+std::string BoardWriter::text(const std::vector<int>& courtNumbers,
+                              const std::vector<domain::CourtMatch>& matches,
+                              const domain::CourtQueues& queues) {
+  std::string out = "{\"courtNumbers\":" + storedText(domain::Json(courtNumbers));
   const auto list = [&](const std::vector<domain::CourtMatch>& games) {
     out += '[';
     for (std::size_t i = 0; i < games.size(); ++i) {
@@ -26,16 +38,15 @@ std::string BoardWriter::text(const domain::MatchBoard& board) {
     out += ']';
   };
   out += ",\"matches\":";
-  list(board.matches);
-  std::vector<std::pair<std::string, const std::vector<domain::CourtMatch>*>> queues;
-  for (const auto& [court, games] : board.queues)
-    queues.emplace_back(std::to_string(court), &games);
-  std::sort(queues.begin(), queues.end());
+  list(matches);
+  std::vector<std::pair<std::string, const std::vector<domain::CourtMatch>*>> named;
+  for (const auto& [court, games] : queues) named.emplace_back(std::to_string(court), &games);
+  std::sort(named.begin(), named.end());
   out += ",\"queues\":{";
-  for (std::size_t i = 0; i < queues.size(); ++i) {
+  for (std::size_t i = 0; i < named.size(); ++i) {
     if (i > 0) out += ',';
-    out += storedText(domain::Json(queues[i].first)) + ':';
-    list(*queues[i].second);
+    out += storedText(domain::Json(named[i].first)) + ':';
+    list(*named[i].second);
   }
   out += "}}";
   written_ = std::move(next_);

@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "domain/records.h"
 #include "persistence/working_store.h"
@@ -15,8 +16,14 @@ namespace plumora::persistence {
 class BoardWriter {
  public:
   bool write(WorkingStore& store, const domain::MatchBoard& board);
+  // The same from the board's parts, for a caller that holds them apart.
+  bool write(WorkingStore& store, const std::vector<int>& courtNumbers,
+             const std::vector<domain::CourtMatch>& matches, const domain::CourtQueues& queues);
   // The text the board is stored as.
   std::string text(const domain::MatchBoard& board);
+  std::string text(const std::vector<int>& courtNumbers,
+                   const std::vector<domain::CourtMatch>& matches,
+                   const domain::CourtQueues& queues);
 
  private:
   const std::string& gameText(const domain::CourtMatch& game);
