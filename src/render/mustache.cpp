@@ -5,7 +5,7 @@ namespace plumora::render {
 struct MustacheTemplate::Node {
   enum class Kind { Text, Escaped, Raw, Section, Inverted };
   Kind kind = Kind::Text;
-  // The text of a Text node; the name of every other node.
+  // The text of a Text node; empty for every other node.
   std::string text;
   // Dotted names, split once.
   std::vector<std::string> path;
@@ -40,7 +40,6 @@ std::vector<std::string> splitName(std::string_view name) {
 Node tagNode(Node::Kind kind, std::string_view name) {
   Node node;
   node.kind = kind;
-  node.text = std::string(name);
   node.path = splitName(name);
   return node;
 }

@@ -36,7 +36,8 @@ void countRoster(const app::EveningState& state, EveningDerived& derived) {
   }
   derived.shuttle = domain::shuttleFigures(state.roster);
   const int courts = state.courtSettings ? state.courtSettings->count : 0;
-  derived.fillableCourts = matching::fillableCourtCount(state.roster, courts);
+  derived.fillableCourts =
+      matching::fillableCourtCount(derived.availableMen, derived.availableWomen, courts);
 }
 
 }  // namespace
@@ -55,15 +56,22 @@ EveningDerived deriveEvening(const app::EveningState& state, domain::Millis now,
 EveningDerived deriveEvening(const app::EveningState& state, const matching::HistoryIndex& history,
                              domain::Millis now, std::uint64_t revision) {
   EveningDerived derived;
-  derived.revision = revision;
-  derived.now = now;
   countBoard(state, derived);
   countRoster(state, derived);
   derived.board = board::boardFacts(board::BoardValue{state.matches, state.queues}, state.roster);
-
-  const auto& current = currentGamesOf(state);
   derived.typicalGameMs = history.typicalGameMs();
+  followClock(derived, state, history, now, revision);
+  return derived;
+}
+
+void followClock(EveningDerived& derived, const app::EveningState& state,
+                 const matching::HistoryIndex& history, domain::Millis now,
+                 std::uint64_t revision) {
+  derived.revision = revision;
+  derived.now = now;
+  const auto& current = currentGamesOf(state);
   derived.standings = matching::buildStandings(state.roster, history, state.queues, now);
+  derived.rosterCounters.clear();
   derived.rosterCounters.reserve(derived.standings.size());
   for (const auto& standing : derived.standings) {
     derived.rosterCounters.push_back(matching::rosterCardCounters(standing, current));
@@ -76,7 +84,6 @@ EveningDerived deriveEvening(const app::EveningState& state, const matching::His
   for (const auto& standing : derived.standings) stats.push_back(standing.stats);
   derived.waitForecast = matching::waitForecast(state.roster, stats, derived.typicalGameMs, current,
                                                 state.queues, now);
-  return derived;
 }
 
 }  // namespace plumora::screens

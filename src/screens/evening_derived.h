@@ -65,6 +65,11 @@ EveningDerived deriveEvening(const app::EveningState& state, domain::Millis now,
 // history is long and changes far less often than the clock.
 EveningDerived deriveEvening(const app::EveningState& state, const matching::HistoryIndex& history,
                              domain::Millis now, std::uint64_t revision);
+// Brings the values that are read against the clock (standings, counters, the
+// first-care, rest and wait lists) to `now`; the rest of `derived` must already be of
+// `state`, whose history `history` indexes.
+void followClock(EveningDerived& derived, const app::EveningState& state,
+                 const matching::HistoryIndex& history, domain::Millis now, std::uint64_t revision);
 
 // The current games, or none before the board exists.
 const std::vector<domain::CourtMatch>& currentGamesOf(const app::EveningState& state);

@@ -28,8 +28,6 @@ const OperatorScreenEntry kScreens[] = {
 
 }  // namespace
 
-std::span<const OperatorScreenEntry> operatorScreens() { return kScreens; }
-
 const OperatorScreenEntry* operatorScreenAt(std::string_view path) {
   const auto found = std::find_if(std::begin(kScreens), std::end(kScreens),
                                   [path](const auto& entry) { return entry.path == path; });

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,7 +40,6 @@ struct OperatorScreenEntry {
   std::unique_ptr<app::Screen> (*make)(const ScreenServices& services);
 };
 
-std::span<const OperatorScreenEntry> operatorScreens();
 // The entry of a path, or null.
 const OperatorScreenEntry* operatorScreenAt(std::string_view path);
 const OperatorScreenEntry& operatorScreenEntry(OperatorScreen screen);

@@ -7,16 +7,22 @@ namespace plumora::screens {
 const EveningDerived& ConsoleContext::derived() {
   const auto state = session.stateRevision();
   const auto clock = session.clock();
-  if (!derived_ || state != derivedState_ || clock != derivedClock_) {
-    const auto history = session.historyRevision();
-    if (!history_ || history != historyRevision_) {
-      history_.emplace(session.state().completedGames, session.state().courtSettings);
-      historyRevision_ = history;
+  if (derived_ && state == derivedState_) {
+    if (clock != derivedClock_) {
+      // Only the clock moved: the values it does not touch stay as they are.
+      followClock(*derived_, session.state(), *history_, clock, ++computations_);
+      derivedClock_ = clock;
     }
-    derived_ = deriveEvening(session.state(), *history_, clock, ++computations_);
-    derivedState_ = state;
-    derivedClock_ = clock;
+    return *derived_;
   }
+  const auto history = session.historyRevision();
+  if (!history_ || history != historyRevision_) {
+    history_.emplace(session.state().completedGames, session.state().courtSettings);
+    historyRevision_ = history;
+  }
+  derived_ = deriveEvening(session.state(), *history_, clock, ++computations_);
+  derivedState_ = state;
+  derivedClock_ = clock;
   return *derived_;
 }
 
@@ -45,14 +51,17 @@ std::vector<domain::Json> ConsoleContext::takePageCommands() {
   return std::exchange(commands_, {});
 }
 
-const std::string& ConsoleContext::cached(const std::string& region, std::uint64_t key,
+const std::string& ConsoleContext::cached(std::string_view region, std::uint64_t key,
                                           const std::function<std::string()>& render) {
   auto found = cache_.find(region);
-  if (found != cache_.end() && found->second.first == key) return found->second.second;
-  std::string html = render();
-  auto& entry = cache_[region];
-  entry = {key, std::move(html)};
-  return entry.second;
+  if (found == cache_.end()) {
+    std::string html = render();
+    found = cache_.emplace(std::string(region), std::pair{key, std::move(html)}).first;
+  } else if (found->second.first != key) {
+    std::string html = render();
+    found->second = {key, std::move(html)};
+  }
+  return found->second.second;
 }
 
 }  // namespace plumora::screens

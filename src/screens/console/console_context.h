@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/operator_session.h"
@@ -29,8 +30,6 @@ class ConsoleContext {
   // What other parts of the console ask of the match board; set by the board screen.
   struct BoardRequests {
     std::function<void()> openDirectEditor;
-    // A participant's status changed or they were removed: the editor's picks are stale.
-    std::function<void()> closeDirectEditor;
   };
   BoardRequests board;
 
@@ -47,7 +46,7 @@ class ConsoleContext {
   std::vector<domain::Json> takePageCommands();
 
   // A region's markup, rendered again only when `key` changed since the last call.
-  const std::string& cached(const std::string& region, std::uint64_t key,
+  const std::string& cached(std::string_view region, std::uint64_t key,
                             const std::function<std::string()>& render);
 
  private:

@@ -9,7 +9,7 @@ ConsoleScreen::ConsoleScreen(const ScreenServices& services)
       context_(services_, session_),
       frame_(context_),
       setup_(context_),
-      roster_(context_, frame_),
+      roster_(context_),
       operations_(context_) {
   session_.setRenderRequest([this] {
     if (!handlingIntent_ && services_.changed) services_.changed();

@@ -28,7 +28,6 @@ class ConsoleScreen final : public app::Screen {
   app::OperatorSession& session() { return session_; }
   const SetupScreen& setup() const { return setup_; }
   const RosterScreen& roster() const { return roster_; }
-  const FrameScreen& frame() const { return frame_; }
   OperationsScreen& operations() { return operations_; }
 
  private:

@@ -13,8 +13,6 @@
 namespace plumora::screens {
 namespace {
 
-constexpr std::size_t kFewestForDirectGames = 4;
-
 std::string courtSelector(const char* prefix, int courtNumber) {
   return std::string("#") + prefix + std::to_string(courtNumber);
 }

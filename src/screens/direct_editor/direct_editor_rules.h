@@ -10,6 +10,9 @@
 
 namespace plumora::screens {
 
+// Direct games can be made once the roster holds one game's four players.
+inline constexpr std::size_t kFewestForDirectGames = 4;
+
 // The editor's state changes, as pure functions of what it holds.
 
 // New direct games: four empty slots on every configured court.

@@ -6,6 +6,7 @@
 #include "domain/enums.h"
 #include "domain/game_rules.h"
 #include "domain/text.h"
+#include "screens/frame/frame_view.h"
 
 namespace plumora::screens {
 namespace {
@@ -69,9 +70,7 @@ std::string stateText(const EditorCandidate& candidate) {
 Json resultRow(const EditorCandidate& candidate) {
   const auto& standing = *candidate.standing;
   const auto& player = standing.player;
-  std::string line = domain::gradeLabel(player.grade) + " · " + std::to_string(standing.completed) +
-                     "경기 · " + std::to_string(standing.stats.waitMinutes) + "분 대기";
-  if (standing.queued > 0) line += " · 예정 " + std::to_string(standing.queued);
+  std::string line = domain::gradeLabel(player.grade) + " · " + careLine(standing);
   if (candidate.directGames > 0) line += " · 직접예약 " + std::to_string(candidate.directGames);
   Json row = {{"id", player.id},
               {"name", player.name},
@@ -85,19 +84,19 @@ Json resultRow(const EditorCandidate& candidate) {
   return row;
 }
 
-std::string optionLabel(const EditorCandidate& candidate) {
-  const auto& player = candidate.player();
-  std::string label = candidate.availableNow ? "[가능]" : "[예약]";
-  label += " " + player.name + " · " + std::string(domain::storedForm(player.gender)) + " · " +
-           domain::gradeLabel(player.grade);
-  if (candidate.directGames > 0) label += " · 직접예약 " + std::to_string(candidate.directGames);
-  return label;
+// The search text as names are compared with it: trimmed and lower-cased.
+std::string wantedText(const std::string& search) {
+  return domain::lowerCased(domain::trimmed(search));
+}
+
+bool nameHolds(const std::string& name, const std::string& wanted) {
+  return wanted.empty() || domain::lowerCased(name).find(wanted) != std::string::npos;
 }
 
 // The choice list of one slot: every participant whose name holds the search text or
 // who is on this card already; those chosen elsewhere are listed but cannot be chosen.
 Json slotOptions(std::size_t slot, const EditorSlots& slots, const std::set<std::string>& chosen,
-                 const std::string& search, const EditorCandidates& candidates) {
+                 const std::string& wanted, const EditorCandidates& candidates) {
   Json options = Json::array();
   const std::string& value = slots[slot];
   options.push_back(
@@ -105,10 +104,10 @@ Json slotOptions(std::size_t slot, const EditorSlots& slots, const std::set<std:
   for (const auto& candidate : candidates.ordered) {
     const auto& id = candidate.player().id;
     const bool onThisCard = std::find(slots.begin(), slots.end(), id) != slots.end();
-    if (!onThisCard && !nameMatches(candidate.player().name, search)) continue;
+    if (!onThisCard && !nameHolds(candidate.player().name, wanted)) continue;
     const bool here = id == value;
     options.push_back({{"value", id},
-                       {"label", optionLabel(candidate)},
+                       {"label", candidate.optionLabel},
                        {"selected", here},
                        {"disabled", !here && chosen.contains(id)}});
   }
@@ -116,7 +115,7 @@ Json slotOptions(std::size_t slot, const EditorSlots& slots, const std::set<std:
 }
 
 Json teamSlots(int courtNumber, std::size_t first, const EditorSlots& slots,
-               const std::set<std::string>& chosen, const std::string& search,
+               const std::set<std::string>& chosen, const std::string& wanted,
                const EditorCandidates& candidates) {
   Json team = Json::array();
   for (std::size_t slot = first; slot < first + 2; ++slot) {
@@ -125,7 +124,7 @@ Json teamSlots(int courtNumber, std::size_t first, const EditorSlots& slots,
         {{"slot", std::to_string(slot)},
          {"id", "editor-slot-" + std::to_string(courtNumber) + "-" + std::to_string(slot)},
          {"label", position + "번 선수"},
-         {"options", slotOptions(slot, slots, chosen, search, candidates)}});
+         {"options", slotOptions(slot, slots, chosen, wanted, candidates)}});
   }
   return team;
 }
@@ -144,11 +143,24 @@ Json cardHeader(const EditorSlots& slots, const EditorCandidates& candidates) {
   return {{"text", std::to_string(filled) + "/4명"}, {"valid", false}};
 }
 
+std::vector<const EditorCandidate*> editorResults(const std::set<std::string>& chosen,
+                                                  const std::string& wanted,
+                                                  const EditorCandidates& candidates) {
+  const std::size_t limit = wanted.empty() ? kRecommendedResults : kTypedResults;
+  std::vector<const EditorCandidate*> results;
+  for (const auto& candidate : candidates.ordered) {
+    if (results.size() == limit) break;
+    const auto& player = candidate.player();
+    if (chosen.contains(player.id) || !nameHolds(player.name, wanted)) continue;
+    results.push_back(&candidate);
+  }
+  return results;
+}
+
 }  // namespace
 
 bool nameMatches(const std::string& name, const std::string& text) {
-  const std::string wanted = domain::lowerCased(domain::trimmed(text));
-  return wanted.empty() || domain::lowerCased(name).find(wanted) != std::string::npos;
+  return nameHolds(name, wantedText(text));
 }
 
 std::vector<int> editorCourts(const DirectEditorUi& ui) {
@@ -160,18 +172,7 @@ std::vector<int> editorCourts(const DirectEditorUi& ui) {
 
 std::vector<const EditorCandidate*> editorResults(int courtNumber, const DirectEditorUi& ui,
                                                   const EditorCandidates& candidates) {
-  const std::string search = searchOf(ui, courtNumber);
-  const bool typed = !domain::trimmed(search).empty();
-  const std::size_t limit = typed ? kTypedResults : kRecommendedResults;
-  const auto chosen = chosenEverywhere(ui);
-  std::vector<const EditorCandidate*> results;
-  for (const auto& candidate : candidates.ordered) {
-    if (results.size() == limit) break;
-    const auto& player = candidate.player();
-    if (chosen.contains(player.id) || !nameMatches(player.name, search)) continue;
-    results.push_back(&candidate);
-  }
-  return results;
+  return editorResults(chosenEverywhere(ui), wantedText(searchOf(ui, courtNumber)), candidates);
 }
 
 Json presentEditorPanel(const app::EveningState& state, const DirectEditorUi& ui,
@@ -200,23 +201,23 @@ Json presentEditorCard(int courtNumber, const DirectEditorUi& ui,
   const std::string court = std::to_string(courtNumber);
   const EditorSlots& slots = slotsOf(ui, courtNumber);
   const std::string search = searchOf(ui, courtNumber);
+  const std::string wanted = wantedText(search);
   const auto chosen = chosenEverywhere(ui);
   Json card = {{"courtNumber", court},
                {"header", cardHeader(slots, candidates)},
                {"searchLabel", court + "번 코트 선수 검색"},
                {"searchId", "editor-search-" + court},
                {"search", search},
-               {"teamA", teamSlots(courtNumber, 0, slots, chosen, search, candidates)},
-               {"teamB", teamSlots(courtNumber, 2, slots, chosen, search, candidates)}};
+               {"teamA", teamSlots(courtNumber, 0, slots, chosen, wanted, candidates)},
+               {"teamB", teamSlots(courtNumber, 2, slots, chosen, wanted, candidates)}};
   const bool listShown = ui.focusedSearch == courtNumber || !search.empty();
   if (!listShown) return card;
   Json rows = Json::array();
-  for (const auto* candidate : editorResults(courtNumber, ui, candidates)) {
+  for (const auto* candidate : editorResults(chosen, wanted, candidates)) {
     rows.push_back(resultRow(*candidate));
   }
   const bool none = rows.empty();
-  card["results"] = {
-      {"recommended", domain::trimmed(search).empty()}, {"rows", std::move(rows)}, {"none", none}};
+  card["results"] = {{"recommended", wanted.empty()}, {"rows", std::move(rows)}, {"none", none}};
   return card;
 }
 

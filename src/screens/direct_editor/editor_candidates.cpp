@@ -1,5 +1,6 @@
 #include "screens/direct_editor/editor_candidates.h"
 
+#include "domain/enums.h"
 #include "domain/game_rules.h"
 
 namespace plumora::screens {
@@ -33,6 +34,15 @@ std::unordered_map<std::string, int> directGameCounts(const domain::CourtQueues&
   return counts;
 }
 
+std::string optionLabel(const EditorCandidate& candidate) {
+  const auto& player = candidate.player();
+  std::string label = candidate.availableNow ? "[가능]" : "[예약]";
+  label += " " + player.name + " · " + std::string(domain::storedForm(player.gender)) + " · " +
+           domain::gradeLabel(player.grade);
+  if (candidate.directGames > 0) label += " · 직접예약 " + std::to_string(candidate.directGames);
+  return label;
+}
+
 }  // namespace
 
 const EditorCandidate* EditorCandidates::find(const std::string& participantId) const {
@@ -61,6 +71,7 @@ EditorCandidates editorCandidates(const app::EveningState& state, const EveningD
     candidate.availableNow =
         standing.player.status == domain::ParticipantStatus::Available && !candidate.onCourt;
     if (candidate.availableNow) ++candidates.immediatelyAvailable;
+    candidate.optionLabel = optionLabel(candidate);
     candidates.index_.emplace(id, candidates.ordered.size());
     candidates.ordered.push_back(std::move(candidate));
   }

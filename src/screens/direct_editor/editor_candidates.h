@@ -22,6 +22,8 @@ struct EditorCandidate {
   std::optional<std::string> warning;
   // `available` and not on court.
   bool availableNow = false;
+  // What the slots' choice lists call the participant.
+  std::string optionLabel;
 
   const domain::Participant& player() const { return standing->player; }
 };

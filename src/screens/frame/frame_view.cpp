@@ -14,13 +14,6 @@ using domain::ParticipantStatus;
 
 constexpr std::size_t kSessionTailLength = 10;
 
-std::string careLine(const matching::ParticipantStanding& standing) {
-  std::string line = std::to_string(standing.completed) + "경기 · " +
-                     std::to_string(standing.stats.waitMinutes) + "분 대기";
-  if (standing.queued > 0) line += " · 예정 " + std::to_string(standing.queued);
-  return line;
-}
-
 std::string_view dotLook(const domain::Participant& participant) {
   switch (participant.status) {
     case ParticipantStatus::Resting: return "resting";
@@ -56,6 +49,13 @@ Json shuttleChip(const app::EveningState& state, const EveningDerived& derived) 
 }
 
 }  // namespace
+
+std::string careLine(const matching::ParticipantStanding& standing) {
+  std::string line = std::to_string(standing.completed) + "경기 · " +
+                     std::to_string(standing.stats.waitMinutes) + "분 대기";
+  if (standing.queued > 0) line += " · 예정 " + std::to_string(standing.queued);
+  return line;
+}
 
 Json presentFirstCare(const EveningDerived& derived) {
   Json care = Json::array();

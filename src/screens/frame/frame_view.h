@@ -1,12 +1,16 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "app/evening_state.h"
 #include "domain/json_codec.h"
 #include "screens/evening_derived.h"
 
 namespace plumora::screens {
+
+// A participant's games, waiting minutes and planned games, as the lists show them.
+std::string careLine(const matching::ParticipantStanding& standing);
 
 // The sidebar's first-care list.
 domain::Json presentFirstCare(const EveningDerived& derived);

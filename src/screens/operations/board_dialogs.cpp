@@ -22,8 +22,7 @@ PendingBoardDialogs shownBoardDialogs(const PendingBoardDialogs& pending) {
 
 domain::Json presentEndGamePrompt(int courtNumber) {
   const std::string court = std::to_string(courtNumber);
-  return {{"courtNumber", court},
-          {"kicker", "COURT " + court + " · GAME COMPLETE"},
+  return {{"kicker", "COURT " + court + " · GAME COMPLETE"},
           {"title", court + "번 코트 경기를 종료했어요"},
           {"promoteLabel", court + "번 코트 다음 경기 올리기, 경기는 시작하지 않음"}};
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,6 @@ struct BoardScreenInputs {
   std::vector<int> startableCourts;
   // A player of an active direct reservation -> that reservation's court.
   std::map<std::string, int> reservedCourtOf;
-  std::optional<int> highlightedCourt;
   // The direct-game editor is open.
   bool editorOpen = false;
 };

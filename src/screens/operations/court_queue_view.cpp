@@ -38,7 +38,6 @@ Json item(const CourtMatch& game, const board::WaitingGameFacts* facts, int cour
   Json view = {
       {"index", std::to_string(index)},
       {"position", std::to_string(position)},
-      {"matchId", game.id},
       {"typeLabel", domain::gameTypeLabel(game.gameType)},
       {"badges", badges(facts)},
       {"names", std::move(names)},

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/matching_state.h"
+#include "screens/direct_editor/direct_editor_rules.h"
 #include "screens/frame/frame_view.h"
 #include "screens/operations/board_names.h"
 
@@ -11,8 +12,6 @@ namespace {
 
 using domain::CourtPhase;
 using domain::Json;
-
-constexpr std::size_t kFewestForDirectGames = 4;
 
 std::string withCount(std::string label, int count) {
   return count > 0 ? label + " " + std::to_string(count) : label;

@@ -49,7 +49,6 @@ OperationsScreen::OperationsScreen(ConsoleContext& context) : context_(context),
       [this] { return editor_.ui().open() && editor_.ui().mode == EditorMode::WaitingEdit; });
   editor_.setClosedHook([this] { context_.session.upkeep().afterChange(); });
   context_.board.openDirectEditor = [this] { editor_.openNewGames(); };
-  context_.board.closeDirectEditor = [this] { editor_.close(); };
 }
 
 OperationsScreen::~OperationsScreen() {
@@ -67,7 +66,6 @@ BoardScreenInputs OperationsScreen::inputs() {
   const auto& board = context_.derived().board;
   inputs.startableCourts = board.startableCourts;
   inputs.reservedCourtOf = board.reservedCourtOf;
-  inputs.highlightedCourt = highlighted_;
   inputs.editorOpen = editor_.ui().open();
   return inputs;
 }

@@ -8,7 +8,6 @@
 #include "app/region_sender.h"
 #include "render/template_set.h"
 #include "screens/console/console_context.h"
-#include "screens/frame/frame_screen.h"
 #include "screens/roster/roster_view.h"
 
 namespace plumora::screens {
@@ -18,7 +17,7 @@ namespace plumora::screens {
 // session's commands, and their results are worded here. Writes no storage itself.
 class RosterScreen {
  public:
-  RosterScreen(ConsoleContext& context, FrameScreen& frame) : context_(context), frame_(frame) {}
+  explicit RosterScreen(ConsoleContext& context) : context_(context) {}
 
   // The view inside the frame, then its parts.
   std::vector<app::Region> regions(const render::TemplateSet& templates);
@@ -31,7 +30,6 @@ class RosterScreen {
   RosterUi& ui() { return ui_; }
   const RosterUi& ui() const { return ui_; }
   ConsoleContext& context() { return context_; }
-  FrameScreen& frame() { return frame_; }
 
  private:
   struct RenderedCard {
@@ -51,7 +49,6 @@ class RosterScreen {
                                  const std::string& chosen);
 
   ConsoleContext& context_;
-  FrameScreen& frame_;
   RosterUi ui_;
   std::unordered_map<std::string, RenderedCard> cards_;
   std::unordered_map<std::string, std::string> choices_;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/roster_commands.h"
 #include "domain/enums.h"
 #include "domain/roster_rules.h"
 #include "domain/text.h"
+#include "screens/direct_editor/direct_editor_rules.h"
 #include "screens/frame/frame_view.h"
 #include "screens/number_text.h"
 
@@ -19,12 +21,6 @@ using domain::ParticipantStatus;
 using domain::ShuttleStatus;
 
 constexpr domain::Millis kMinute = 60000;
-constexpr int kPlayersPerGame = 4;
-
-bool collectEvening(const app::EveningState& state) {
-  return state.courtSettings && state.courtSettings->shuttleMode == domain::ShuttleMode::Collect;
-}
-
 std::string genderBadge(Gender gender) { return gender == Gender::Man ? "M" : "W"; }
 
 std::string count(int n, const char* unit) { return std::to_string(n) + unit; }
@@ -166,7 +162,7 @@ Json presentRegistrationChoices(const app::EveningState& state, const RosterUi& 
                   {"female", ui.gender == Gender::Woman},
                   {"grades", std::move(grades)},
                   {"remember", ui.remember}};
-  if (collectEvening(state)) {
+  if (app::isCollectEvening(state)) {
     Json rule = {{"text", "남자 " + count(state.shuttleRule.male, "개") + " · 여자 " +
                               count(state.shuttleRule.female, "개")},
                  {"editorOpen", ui.ruleEditorOpen}};
@@ -191,7 +187,7 @@ Json presentRosterSummary(const app::EveningState& state, const EveningDerived& 
                   {"clearDisabled", state.roster.empty()},
                   {"gradeBoard", gradeBoard(state, derived)},
                   {"shuttle", nullptr}};
-  if (collectEvening(state)) summary["shuttle"] = shuttleTotals(state, derived);
+  if (app::isCollectEvening(state)) summary["shuttle"] = shuttleTotals(state, derived);
   return summary;
 }
 
@@ -258,7 +254,7 @@ Json presentGradeGroup(domain::Grade grade, int men, int women) {
 Json presentRosterActions(const app::EveningState& state, const EveningDerived& derived,
                           const app::MatchingState& matching, const std::string& notice) {
   const int fillable = derived.fillableCourts;
-  const bool enoughPlayers = state.roster.size() >= static_cast<std::size_t>(kPlayersPerGame);
+  const bool enoughPlayers = state.roster.size() >= kFewestForDirectGames;
   const bool canMatch = fillable > 0 && !matching.busy;
   Json actions = {{"ready", fillable > 0 || enoughPlayers},
                   {"headline", fillable > 0 ? count(fillable, "개 코트의 게임을 만들 수 있어요")

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/intent_args.h"
 #include "app/setup_commands.h"
+#include "domain/number_list.h"
 #include "screens/number_text.h"
 #include "screens/setup/setup_screen.h"
 
@@ -55,9 +57,9 @@ void chooseShuttleMode(SetupScreen& screen, const Json& args) {
 }
 
 std::string courtList(int count) {
-  std::string text;
-  for (int n = 1; n <= count; ++n) text += (n > 1 ? ", " : "") + std::to_string(n);
-  return text;
+  std::vector<int> numbers;
+  for (int n = 1; n <= count; ++n) numbers.push_back(n);
+  return domain::joinedNumbers(numbers);
 }
 
 void submitCount(SetupScreen& screen, const Json&) {

@@ -31,8 +31,9 @@ std::vector<app::Region> SetupScreen::regions(const render::TemplateSet& templat
 
 app::Region SetupScreen::promptRegion(const render::TemplateSet& templates) {
   const bool open = context_.session.startState() == app::StartState::Prompt;
-  const domain::Json prompt = presentPreviousEveningPrompt(
-      context_.session.state(), open ? context_.derived() : EveningDerived{}, open);
+  const domain::Json prompt =
+      open ? presentPreviousEveningPrompt(context_.session.state(), context_.derived(), true)
+           : domain::Json(nullptr);
   return {"console-prompt", "operator-main",
           templates.render("setup_prompt", {{"prompt", prompt}})};
 }
