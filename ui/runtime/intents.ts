@@ -51,18 +51,13 @@ export function listenForIntents(host: HostObject): void {
   };
   document.addEventListener("input", onInput);
   document.addEventListener("change", onInput);
-  document.addEventListener("focusin", (event) => {
-    const target = event.target instanceof Element ? event.target.closest<HTMLElement>("[data-focus]") : null;
-    if (target) sendIntent(host, target.dataset.focus!, argsOf(target));
-  });
-  document.addEventListener("focusout", (event) => {
-    const target = event.target instanceof Element ? event.target.closest<HTMLElement>("[data-blur]") : null;
-    if (target) sendIntent(host, target.dataset.blur!, argsOf(target));
-  });
-  document.addEventListener("pointerdown", (event) => {
-    const target = event.target instanceof Element ? event.target.closest<HTMLElement>("[data-press]") : null;
-    if (target) sendIntent(host, target.dataset.press!, argsOf(target));
-  });
+  const attributeIntents = [["focusin", "focus"], ["focusout", "blur"], ["pointerdown", "press"]] as const;
+  for (const [type, key] of attributeIntents) {
+    document.addEventListener(type, (event) => {
+      const target = event.target instanceof Element ? event.target.closest<HTMLElement>(`[data-${key}]`) : null;
+      if (target) sendIntent(host, target.dataset[key]!, argsOf(target));
+    });
+  }
   document.addEventListener("keydown", (event) => {
     if (event.key === "Escape") {
       sendIntent(host, "escape", {});

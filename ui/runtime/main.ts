@@ -11,6 +11,12 @@ interface HostMessage {
   commands?: HostCommand[];
 }
 
+// The apply measures are read just after a click; clearing them every so many
+// messages keeps the clock's ticks from piling them up over an evening (a reader that
+// comes right after a clearing finds none).
+const kMessagesPerMeasureClearing = 200;
+let measuredMessages = 0;
+
 function boot(): void {
   forceOfflineMode();
   const root = document.getElementById("root");
@@ -31,6 +37,8 @@ function boot(): void {
         focusNewAutofocus(root);
       }
       for (const command of message.commands ?? []) runCommand(command);
+      measuredMessages += 1;
+      if (measuredMessages % kMessagesPerMeasureClearing === 0) performance.clearMeasures("plumora-apply");
       performance.measure("plumora-apply", { start: arrived, end: performance.now() });
     });
     captureNavigation(host);
