@@ -8,15 +8,10 @@
 #include <string>
 
 #include "app/operator_session.h"
-#include "app/window_runtime.h"
 #include "domain/json_codec.h"
-#include "domain/json_text.h"
 #include "persistence/evening_writes.h"
-#include "persistence/memory_working_store.h"
-#include "platform/log.h"
-#include "platform/manual_scheduler.h"
+#include "support/operator_window_rig.h"
 #include "support/players.h"
-#include "support/quiet_platform.h"
 
 namespace {
 
@@ -95,8 +90,8 @@ std::vector<domain::CompletedGame> history(const std::vector<domain::Participant
   return games;
 }
 
-struct BoardWindow {
-  BoardWindow() {
+struct BoardWindow : testing::OperatorWindowRig {
+  BoardWindow() : OperatorWindowRig(kNow) {
     const auto players = roster();
     std::vector<int> numbers;
     for (int n = 1; n <= kCourts; ++n) numbers.push_back(n);
@@ -106,27 +101,9 @@ struct BoardWindow {
         store, {kCourts, numbers, domain::ShuttleMode::Collect, kNow - 4'000'000, "session-bench"});
     persistence::writeStoredBoard(store, board(players));
     persistence::writeOperatorView(store, persistence::OperatorView::Operations);
-    runtime.pageReady("plumora://app/index.html?mode=offline");
-    scheduler.runPosted();
+    loadPage();
     scheduler.advance(0);
   }
-
-  platform::ManualScheduler scheduler{kNow};
-  platform::MemoryLog log;
-  persistence::MemoryWorkingStore store;
-  persistence::BroadcastHub hub{scheduler};
-  testing::NoWindows windows;
-  testing::NoDialogs dialogs;
-  platform::Mulberry32 random{7};
-  std::size_t bytesSent = 0;
-  std::size_t regionsSent = 0;
-  app::WindowRuntime runtime{app::WindowServices{
-      "main", nullptr, store, scheduler, log, hub, windows, dialogs, render::builtInTemplates(),
-      [this](const domain::Json& message) {
-        bytesSent += domain::writeJsonText(message).size();
-        if (message.contains("regions")) regionsSent += message["regions"].size();
-      },
-      &random}};
 };
 
 void BM_BoardEveryRegion(benchmark::State& run) {
@@ -146,8 +123,7 @@ void BM_BoardPageLoad(benchmark::State& run) {
   window.bytesSent = window.regionsSent = 0;
   for (auto _ : run) {
     // The page loads again: every region is rendered and sent, none reused.
-    window.runtime.pageReady("plumora://app/index.html?mode=offline");
-    window.scheduler.runPosted();
+    window.loadPage();
   }
   run.counters["regions"] = benchmark::Counter(static_cast<double>(window.regionsSent),
                                                benchmark::Counter::kAvgIterations);

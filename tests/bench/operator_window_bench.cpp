@@ -6,15 +6,10 @@
 #include <string>
 
 #include "app/operator_session.h"
-#include "app/window_runtime.h"
 #include "domain/json_codec.h"
-#include "domain/json_text.h"
 #include "persistence/evening_writes.h"
-#include "persistence/memory_working_store.h"
-#include "platform/log.h"
-#include "platform/manual_scheduler.h"
+#include "support/operator_window_rig.h"
 #include "support/players.h"
-#include "support/quiet_platform.h"
 
 namespace {
 
@@ -61,37 +56,23 @@ std::vector<domain::CompletedGame> history(const std::vector<domain::Participant
   return games;
 }
 
-struct OperatorWindow {
-  OperatorWindow() {
+struct OperatorWindow : testing::OperatorWindowRig {
+  OperatorWindow() : OperatorWindowRig(kNow) {
     const auto players = roster();
     persistence::writeRoster(store, players);
     persistence::writeGameHistory(store, history(players));
     persistence::writeCourtSettings(
         store, {4, {1, 2, 3, 4}, domain::ShuttleMode::Collect, kNow - 4'000'000, "session-bench"});
     persistence::writeOperatorView(store, persistence::OperatorView::Players);
-    runtime.pageReady("plumora://app/index.html?mode=offline");
-    scheduler.runPosted();  // no database here: the window runs on its store
+    loadPage();
   }
-
-  platform::ManualScheduler scheduler{kNow};
-  platform::MemoryLog log;
-  persistence::MemoryWorkingStore store;
-  persistence::BroadcastHub hub{scheduler};
-  testing::NoWindows windows;
-  testing::NoDialogs dialogs;
-  platform::Mulberry32 random{7};
-  std::size_t bytesSent = 0;
-  app::WindowRuntime runtime{app::WindowServices{
-      "main", nullptr, store, scheduler, log, hub, windows, dialogs, render::builtInTemplates(),
-      // As the desktop shell hands the message to the page.
-      [this](const domain::Json& message) { bytesSent += domain::writeJsonText(message).size(); },
-      &random}};
 };
 
 void BM_OperatorWindowRender(benchmark::State& run) {
   OperatorWindow window;
   for (auto _ : run) {
-    // Every derived value moves with the clock, so every region is rendered again.
+    // The values read against the clock move, and the regions that show them are
+    // rendered again.
     window.scheduler.advance(app::OperatorSession::kClockIdlePeriodMs);
   }
   benchmark::DoNotOptimize(window.bytesSent);

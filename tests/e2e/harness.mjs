@@ -118,6 +118,19 @@ export async function launch({ display, configHome }) {
   };
 }
 
+// The screens the pictures are taken at: an operator's laptop and the hall's TV.
+export const laptop = { width: 1366, height: 768 };
+export const hallTv = { width: 1920, height: 1080 };
+
+// Saves a picture of the page into the artifacts folder, at `viewport` when given and
+// with `selector`'s element scrolled to the top when given.
+export async function shot(page, name, viewport, selector) {
+  mkdirSync(artifacts, { recursive: true });
+  if (viewport) await page.setViewport(viewport);
+  if (selector) await page.$eval(selector, (element) => element.scrollIntoView({ block: "start" }));
+  await page.screenshot({ path: path.join(artifacts, name) });
+}
+
 // The text of the page's root, as a person would read it.
 export function rootText(page) {
   return page.evaluate(() => document.getElementById("root").innerText);

@@ -3,13 +3,11 @@
 // next one promoted, the promotion undone, and a direct game made by hand; the
 // participant window follows every step.
 import assert from "node:assert/strict";
-import { mkdirSync } from "node:fs";
-import path from "node:path";
 import { after, before, test } from "node:test";
-import { artifacts, byName, lastClickSplit, launch, median, newConfigHome, rootText, startDisplay, timedClick, waitFor } from "./harness.mjs";
+import {
+  byName, hallTv, laptop, lastClickSplit, launch, median, newConfigHome, rootText, shot, startDisplay, timedClick, waitFor,
+} from "./harness.mjs";
 
-const laptop = { width: 1366, height: 768 };
-const hallTv = { width: 1920, height: 1080 };
 const men = ["김민준", "이서준", "박도윤", "최예준", "정시우", "강하준", "조주원", "윤지호"];
 const women = ["조서연", "윤지우", "장하은", "임수아", "한지민", "오서윤", "서지아", "신하윤"];
 
@@ -19,14 +17,7 @@ before(async () => {
 });
 after(() => display?.stop());
 
-async function shot(page, name, viewport, selector) {
-  mkdirSync(artifacts, { recursive: true });
-  if (viewport) await page.setViewport(viewport);
-  if (selector) await page.$eval(selector, (element) => element.scrollIntoView({ block: "start" }));
-  await page.screenshot({ path: path.join(artifacts, name) });
-}
-
-const until = (page, probe, what) => waitFor(probe, { what, timeoutMs: 15_000 });
+const until = (probe, what) => waitFor(probe, { what, timeoutMs: 15_000 });
 const textHas = (page, text) => async () => (await rootText(page)).includes(text);
 
 // The first button whose visible text holds `text` (cards carry a note under their label).
@@ -82,16 +73,16 @@ async function timedStep(page, element) {
 }
 
 async function setUpFourPersonalCourts(main) {
-  await until(main, textHas(main, "몇 개인가요?"), "the setup wizard");
+  await until(textHas(main, "몇 개인가요?"), "the setup wizard");
   await (await byName(main, "코트 한 개 늘리기")).click();
   await waitFor(() => main.$eval("#setup-count", (input) => input.value === "3"));
   await (await byName(main, "코트 한 개 늘리기")).click();
   await waitFor(() => main.$eval("#setup-count", (input) => input.value === "4"));
   await (await buttonWithText(main, "각자 개인 콕 사용")).click();
   await (await byName(main, "코트 번호 정하기 →")).click();
-  await until(main, textHas(main, "4개 코트의 번호를 정해 주세요."), "the numbering step");
+  await until(textHas(main, "4개 코트의 번호를 정해 주세요."), "the numbering step");
   await (await byName(main, "참가자 등록으로 이동 →")).click();
-  await until(main, textHas(main, "참가자 등록"), "the roster screen");
+  await until(textHas(main, "참가자 등록"), "the roster screen");
 }
 
 async function register(main, name, gender) {
@@ -121,11 +112,11 @@ test("an evening run from the operations board", { timeout: 300_000 }, async () 
       await register(main, men[i], "남");
       await register(main, women[i], "여");
     }
-    await until(main, async () => /오늘의 참가자\s*16명/.test(await rootText(main)), "sixteen on the roster");
+    await until(async () => /오늘의 참가자\s*16명/.test(await rootText(main)), "sixteen on the roster");
 
     // The dashboard: two waiting rounds planned at once.
     await (await byName(main, "PLUMORA 운영판으로")).click();
-    await until(main, textHas(main, "오늘의 경기 운영판"), "the dashboard");
+    await until(textHas(main, "오늘의 경기 운영판"), "the dashboard");
     await main.select("#dashboard-rounds", "2");
     await waitFor(() => main.$eval("#dashboard-rounds", (select) => select.value === "2"));
     await main.evaluate(() => {
@@ -139,14 +130,14 @@ test("an evening run from the operations board", { timeout: 300_000 }, async () 
     const clicks = [];
     await watchBoard(participant, "#court-card-4 .court-card-current", /현재 경기\s*\S*복식/);
     clicks.push(await timedStep(main, await byName(main, "전체 자동 편성")));
-    await until(main, async () => (await phases(main)).join() === "READY,READY,READY,READY", "four READY courts");
+    await until(async () => (await phases(main)).join() === "READY,READY,READY,READY", "four READY courts");
     assert.equal(await main.evaluate(() => window.plumoraSawBusy), true, "the busy label showed while it computed");
     assert.deepEqual(await queueCounts(main), ["2", "2", "2", "2"]);
     const readyNames = await main.$$eval("#region-board-court-1 .player-name", (names) => names.map((name) => name.textContent));
     await followedWithin(participant, clickedAt, "the four READY courts");
     const boardText = await rootText(participant);
     assert.ok(readyNames.every((name) => boardText.includes(name)), "court 1's players on the participant board");
-    await until(main, textHas(main, "전체 코트 시작 4"), "four startable courts");
+    await until(textHas(main, "전체 코트 시작 4"), "four startable courts");
     await shot(main, "operations-dashboard.png", laptop, ".frame-top");
     await shot(main, "operations-board-4-courts.png", hallTv, "#match-board");
     await main.setViewport(laptop);
@@ -154,7 +145,7 @@ test("an evening run from the operations board", { timeout: 300_000 }, async () 
     // Every court starts; the clocks run on both windows.
     await watchCourtStatus(participant, 4, "경기 중");
     clicks.push(await timedStep(main, await byName(main, "모든 코트 시작 4")));
-    await until(main, async () => (await phases(main)).join() === "PLAYING,PLAYING,PLAYING,PLAYING", "four courts in play");
+    await until(async () => (await phases(main)).join() === "PLAYING,PLAYING,PLAYING,PLAYING", "four courts in play");
     await followedWithin(participant, clickedAt, "the courts in play");
     const elapsed = () => main.$eval('[aria-label="1번 코트 경기 시간"] .phase-time:last-of-type strong', (time) => time.textContent);
     const first = await elapsed();
@@ -167,56 +158,56 @@ test("an evening run from the operations board", { timeout: 300_000 }, async () 
     // the players of court 1's next game are no longer on another court.
     for (const court of [2, 3, 4]) {
       await (await byName(main, "종료", `[aria-label="${court}번 코트 경기 시간"]`)).click();
-      await until(main, textHas(main, `${court}번 코트 경기를 종료했어요`), `court ${court}'s end-game prompt`);
+      await until(textHas(main, `${court}번 코트 경기를 종료했어요`), `court ${court}'s end-game prompt`);
       if (court === 3) await main.keyboard.press("Escape");
       else await (await byName(main, "종료만 하기")).click();
-      await until(main, textHas(main, `${court}번 코트는 경기 종료 상태로 유지했어요.`), `court ${court} kept ended`);
+      await until(textHas(main, `${court}번 코트는 경기 종료 상태로 유지했어요.`), `court ${court} kept ended`);
     }
     assert.deepEqual(await phases(main), ["PLAYING", "DONE", "DONE", "DONE"]);
 
     // Court 1 ends; the prompt asks, and the next game goes on court READY.
     await watchCourtStatus(participant, 1, "종료");
     clicks.push(await timedStep(main, await byName(main, "종료", '[aria-label="1번 코트 경기 시간"]')));
-    await until(main, textHas(main, "1번 코트 경기를 종료했어요"), "the end-game prompt");
+    await until(textHas(main, "1번 코트 경기를 종료했어요"), "the end-game prompt");
     assert.equal(await main.evaluate(() => document.activeElement?.getAttribute("aria-label")),
       "1번 코트 다음 경기 올리기, 경기는 시작하지 않음", "the prompt's promote button has the focus");
     await followedWithin(participant, clickedAt, "the ended court");
     await shot(main, "operations-end-game-prompt.png", laptop);
     await watchCourtStatus(participant, 1, "준비");
     clicks.push(await timedStep(main, await byName(main, "1번 코트 다음 경기 올리기, 경기는 시작하지 않음")));
-    await until(main, async () => (await phases(main))[0] === "READY", "court 1 READY again");
+    await until(async () => (await phases(main))[0] === "READY", "court 1 READY again");
     await followedWithin(participant, clickedAt, "the promoted game");
     assert.deepEqual(await queueCounts(main), ["1", "2", "2", "2"]);
 
     // Undo: court 1 is back as it was, ended with its two waiting games.
     await watchCourtStatus(participant, 1, "종료");
     clicks.push(await timedStep(main, await byName(main, "실행 취소")));
-    await until(main, async () => (await phases(main))[0] === "DONE", "court 1 ended again");
+    await until(async () => (await phases(main))[0] === "DONE", "court 1 ended again");
     assert.deepEqual(await queueCounts(main), ["2", "2", "2", "2"]);
-    await until(main, textHas(main, "'다음 경기 올리기' 작업을 되돌렸어요."), "the undo notice");
+    await until(textHas(main, "'다음 경기 올리기' 작업을 되돌렸어요."), "the undo notice");
     await followedWithin(participant, clickedAt, "the undone promotion");
 
     // A direct game built by hand, saved as a waiting game of court 1.
     await (await byName(main, "직접 매칭")).click();
-    await until(main, textHas(main, "코트별 참가자를 직접 선택하세요"), "the direct-game editor");
+    await until(textHas(main, "코트별 참가자를 직접 선택하세요"), "the direct-game editor");
     // Court 1's four are free again (their game ended); they are found by name. Someone
     // still in play would first be asked about, by the system's own question.
     for (const name of readyNames) {
       const box = await main.$("#editor-search-1");
       await box.click();
       await box.type(name);
-      const result = await until(main, () => main.evaluateHandle((name) =>
+      const result = await until(() => main.evaluateHandle((name) =>
         [...document.querySelectorAll("#region-editor-court-1 .editor-result")]
           .find((row) => row.querySelector(".result-name").textContent === name) ?? null, name)
         .then((handle) => handle.asElement()), `${name} among the results`);
       await result.click();
       await waitFor(() => main.$eval("#editor-search-1", (input) => input.value === ""), { what: `${name} picked` });
     }
-    await until(main, async () => Boolean(await main.$("#region-editor-court-1 .editor-count.is-valid")), "four picked");
+    await until(async () => Boolean(await main.$("#region-editor-court-1 .editor-count.is-valid")), "four picked");
     await shot(main, "operations-direct-editor.png", laptop, "#region-board-editor");
     await watchBoard(participant, "#court-card-1 .court-card-later", /이후 대기순서\s*2/);
     clicks.push(await timedStep(main, await byName(main, "대기게임으로 추가")));
-    await until(main, async () => (await main.$eval("#region-board-court-1", (court) => court.textContent)).includes("✦ 직접"), "the direct mark");
+    await until(async () => (await main.$eval("#region-board-court-1", (court) => court.textContent)).includes("✦ 직접"), "the direct mark");
     assert.deepEqual(await queueCounts(main), ["3", "2", "2", "2"]);
     await followedWithin(participant, clickedAt, "the third waiting game of court 1");
     console.log(`operations board: click to morphed page, median ${median(clicks).toFixed(1)} ms over ${clicks.length}` +

@@ -1,16 +1,12 @@
 // The first half of a club evening in the real program: setup at an empty start,
 // registration at the door, and the evening coming back after restarts.
 import assert from "node:assert/strict";
-import { mkdirSync } from "node:fs";
-import path from "node:path";
 import { after, before, test } from "node:test";
 import {
-  artifacts, byName, launch, median, newConfigHome, readStoredKey, readStoredText, rootText, startDisplay, timedClick,
-  waitFor, writeStoredEvening,
+  byName, hallTv, laptop, launch, median, newConfigHome, readStoredKey, readStoredText, rootText, shot, startDisplay,
+  timedClick, waitFor, writeStoredEvening,
 } from "./harness.mjs";
 
-const laptop = { width: 1366, height: 768 };
-const hallTv = { width: 1920, height: 1080 };
 const typedHostileName = "<img src=x>";
 const storedHostileName = "<img src=x onerror=alert(1)>";
 const noCourts = "아직 코트를 준비하고 있어요";
@@ -38,12 +34,6 @@ before(async () => {
   display = await startDisplay();
 });
 after(() => display?.stop());
-
-async function shot(page, name, viewport) {
-  mkdirSync(artifacts, { recursive: true });
-  if (viewport) await page.setViewport(viewport);
-  await page.screenshot({ path: path.join(artifacts, name) });
-}
 
 const textOf = (page) => rootText(page);
 // The frame scrolls inside its main area, below the placement strip.

@@ -37,6 +37,16 @@ inline domain::Participant woman(std::string id, domain::Grade grade = domain::G
   return player(std::move(id), domain::Gender::Woman, grade);
 }
 
+// The participant with a shuttle contribution: how many are asked of them, how many
+// they handed in, and the state of the check.
+inline domain::Participant contributing(domain::Participant p, int required, int submitted,
+                                        domain::ShuttleStatus status) {
+  p.shuttleRequired = required;
+  p.shuttleSubmitted = submitted;
+  p.shuttleStatus = status;
+  return p;
+}
+
 // Men m1..m{men}, then women w1..w{women}, all grade C and available.
 inline std::vector<domain::Participant> menAndWomen(int men, int women) {
   std::vector<domain::Participant> people;

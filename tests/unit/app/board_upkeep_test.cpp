@@ -16,10 +16,6 @@ using domain::CourtPhase;
 
 class BoardUpkeepTest : public MatchingTest {
  protected:
-  CourtMatch started(CourtMatch game) const {
-    game.startedAt = kNow - 600'000;
-    return game;
-  }
   std::optional<domain::MatchBoard> storedBoard() const {
     const auto json = stored(keys::kCurrentMatch);
     return json ? domain::matchBoardFromJson(*json) : std::nullopt;

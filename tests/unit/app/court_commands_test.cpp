@@ -18,13 +18,6 @@ class CourtCommandsTest : public MatchingTest {
   CourtPhase phaseOf(int court) const {
     return domain::courtPhase(*currentGameOn(session_->state(), court));
   }
-  std::string undoLabel() const {
-    return session_->undoPoint() ? session_->undoPoint()->label : "";
-  }
-  CourtMatch started(CourtMatch game) const {
-    game.startedAt = kNow - 600'000;
-    return game;
-  }
 };
 
 // Two READY courts sharing a player break a board rule, so the session never holds

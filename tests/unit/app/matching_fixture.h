@@ -10,6 +10,7 @@
 #include "matching/auto_match.h"
 #include "platform/dialogs.h"
 #include "session_fixture.h"
+#include "support/quiet_platform.h"
 
 namespace plumora::app {
 
@@ -56,17 +57,7 @@ inline WorkerLauncher inlineWorkers(platform::Random& random, int attemptsPerPat
   };
 }
 
-class ScriptedDialogs : public platform::Dialogs {
- public:
-  bool answer = true;
-  std::vector<std::string> asked;
-
-  bool confirm(std::string_view message) override {
-    asked.emplace_back(message);
-    return answer;
-  }
-  void alert(std::string_view) override {}
-};
+using ::plumora::testing::ScriptedDialogs;
 
 class MatchingTest : public SessionTest {
  protected:
@@ -139,6 +130,16 @@ class MatchingTest : public SessionTest {
     ASSERT_TRUE(
         session_->commitBoard(std::move(games), std::move(queues), {"준비", std::nullopt}).ok);
     session_->dismissUndo();
+  }
+
+  // The game as played for ten minutes already.
+  domain::CourtMatch started(domain::CourtMatch game) const {
+    game.startedAt = kNow - 600'000;
+    return game;
+  }
+  // The label of the undo point on offer, or empty.
+  std::string undoLabel() const {
+    return session_->undoPoint() ? session_->undoPoint()->label : "";
   }
 
   const std::vector<domain::CourtMatch>& current() const { return *session_->state().matches; }

@@ -127,28 +127,21 @@ TEST(RegionSender, SendsChangedRegionsAndTheChildrenOfAChangedParent) {
   EXPECT_EQ(sender.changes(first)->at("regions").size(), 3u);
 }
 
-}  // namespace
-}  // namespace plumora::app
-
-namespace plumora::app {
-namespace {
-
-using testing::WindowHarness;
-
-constexpr const char* kOperatorPage = "plumora://app/index.html?mode=offline";
+// An evening of today on courts 1-2, begun ten minutes ago.
+void storeTodaysCourts(WindowHarness& window) {
+  const auto now = window.scheduler.now();
+  window.store.set(
+      "plumora-courts-v1",
+      domain::toJson(domain::CourtSettings{
+                         2, {1, 2}, domain::ShuttleMode::Personal, now - 600'000, "session-1-a"})
+          .dump());
+}
 
 // An operator window with an evening of today on courts 1-2 and two participants.
 class OperatorEvening : public ::testing::Test {
  protected:
-  static constexpr const char* kPage = "plumora://app/index.html?mode=offline";
-
   void SetUp() override {
-    const auto now = window.scheduler.now();
-    window.store.set(
-        "plumora-courts-v1",
-        domain::toJson(domain::CourtSettings{
-                           2, {1, 2}, domain::ShuttleMode::Personal, now - 600'000, "session-1-a"})
-            .dump());
+    storeTodaysCourts(window);
     auto a = plumora::testing::man("a");
     auto b = plumora::testing::woman("b");
     a.name = "김민준";
@@ -222,17 +215,12 @@ TEST_F(OperatorEvening, ARestartShowsTheSameEveningAndView) {
 
 TEST(OperatorWindowJobs, AJobStillRunningWhenTheOperatorLeavesIsNeverApplied) {
   WindowHarness window{"main"};
-  const auto now = window.scheduler.now();
-  window.store.set(
-      "plumora-courts-v1",
-      domain::toJson(domain::CourtSettings{
-                         2, {1, 2}, domain::ShuttleMode::Personal, now - 600'000, "session-1-a"})
-          .dump());
+  storeTodaysCourts(window);
   domain::Json roster = domain::Json::array();
   for (const auto& p : plumora::testing::menAndWomen(4, 4)) roster.push_back(domain::toJson(p));
   window.store.set("plumora-players-v1", roster.dump());
   window.store.set("plumora-admin-view-v1", "operations");
-  window.runtime().pageReady(kOperatorPage);
+  window.runtime().pageReady(kPage);
   window.awaitStorage();
   auto* console = dynamic_cast<screens::ConsoleScreen*>(window.runtime().operatorScreenShown());
   ASSERT_NE(console, nullptr);

@@ -19,13 +19,6 @@ bool holds(const CourtMatch& game, const std::string& id) {
 class QueueCommandsTest : public MatchingTest {
  protected:
   QueueCommands& waitingGames() { return session_->waitingGames(); }
-  std::string undoLabel() const {
-    return session_->undoPoint() ? session_->undoPoint()->label : "";
-  }
-  CourtMatch started(CourtMatch game) const {
-    game.startedAt = kNow - 600'000;
-    return game;
-  }
   CourtMatch direct(std::string id, int court, const std::vector<std::string>& teamA,
                     const std::vector<std::string>& teamB) const {
     CourtMatch game = readyGame(std::move(id), court, teamA, teamB);

@@ -14,47 +14,13 @@
 #include "persistence/sql_service.h"
 #include "platform/log.h"
 #include "platform/manual_scheduler.h"
+#include "support/quiet_platform.h"
 #include "unit/persistence/persistence_harness.h"
 
 namespace plumora::app::testing {
 
-// Window operations of a desktop that records what was asked of it.
-class FakeWindowOps final : public platform::WindowOps {
- public:
-  std::vector<std::string> open = {"main", "participant"};
-  std::vector<std::string> calls;
-  bool fullscreen = false;
-  bool refuse = false;
-
-  std::vector<std::string> listWindows() override { return open; }
-  bool show(std::string_view label) override { return record("show " + std::string(label)); }
-  bool focus(std::string_view label) override { return record("focus " + std::string(label)); }
-  std::optional<bool> isFullscreen(std::string_view) override {
-    if (refuse) return std::nullopt;
-    return fullscreen;
-  }
-  bool setFullscreen(std::string_view label, bool on) override {
-    if (refuse) return false;
-    fullscreen = on;
-    return record("fullscreen " + std::string(label) + (on ? " on" : " off"));
-  }
-  bool setPosition(std::string_view, int, int) override { return true; }
-  bool setSize(std::string_view, int, int) override { return true; }
-  std::vector<platform::Monitor> availableMonitors() override { return {}; }
-  std::optional<platform::Monitor> currentMonitor(std::string_view) override { return {}; }
-
- private:
-  bool record(std::string call) {
-    calls.push_back(std::move(call));
-    return true;
-  }
-};
-
-class NoDialogs final : public platform::Dialogs {
- public:
-  bool confirm(std::string_view) override { return false; }
-  void alert(std::string_view) override {}
-};
+using ::plumora::testing::FakeWindowOps;
+using ::plumora::testing::NoDialogs;
 
 // One window's runtime over a database folder of its own, with the page's messages
 // collected region by region.

@@ -7,15 +7,9 @@
 namespace plumora::domain {
 namespace {
 
+using testing::contributing;
 using testing::man;
 using testing::woman;
-
-Participant contributing(Participant p, int required, int submitted, ShuttleStatus status) {
-  p.shuttleRequired = required;
-  p.shuttleSubmitted = submitted;
-  p.shuttleStatus = status;
-  return p;
-}
 
 SavedPlayerProfile profile(std::string id, std::string name, Millis lastUsedAt,
                            Gender gender = Gender::Man) {

@@ -343,16 +343,6 @@ TEST(AutoMatch, GivesUpWhenAskedToStop) {
   EXPECT_EQ(random.draws(), 4u);  // the pattern shuffle only
 }
 
-// A source that can only be read in order: the search then reads every draw.
-class InOrderOnly final : public platform::Random {
- public:
-  explicit InOrderOnly(std::uint32_t seed) : inner_(seed) {}
-  double next() override { return inner_.next(); }
-
- private:
-  platform::Mulberry32 inner_;
-};
-
 // Reading only the draws that matter, on one thread or several, must give what
 // reading every draw in order gives, and leave the source at the same place.
 TEST(AutoMatch, AnswersAlikeWhateverDrawsItReadsAndOnAnyNumberOfThreads) {
@@ -375,7 +365,8 @@ TEST(AutoMatch, AnswersAlikeWhateverDrawsItReadsAndOnAnyNumberOfThreads) {
       request.quartetCounts = {{*quartetKey({"p0", "p4", "p5", "p1"}), 1}};
     }
     const auto seed = static_cast<std::uint32_t>(make.next() * 4294967296.0);
-    InOrderOnly inOrder(seed);
+    // A source that can only be read in order: the search then reads every draw.
+    testing::CountingRandom inOrder(seed);
     const auto expected = autoMatch(request, inOrder);
     const double nextDraw = inOrder.next();
     for (const unsigned threads : {1u, 2u, 3u, 4u}) {

@@ -16,45 +16,15 @@
 #include "render/template_set.h"
 #include "screens/console/console_screen.h"
 #include "support/players.h"
+#include "support/quiet_platform.h"
 
 namespace plumora::screens::testing {
 
 namespace keys = persistence::keys;
 using domain::Json;
 
-class FakeWindows final : public platform::WindowOps {
- public:
-  bool fullscreen = false;
-  bool refuse = false;
-  std::vector<std::string> listWindows() override { return {"main", "participant"}; }
-  bool show(std::string_view) override { return true; }
-  bool focus(std::string_view) override { return true; }
-  std::optional<bool> isFullscreen(std::string_view) override {
-    return refuse ? std::nullopt : std::optional(fullscreen);
-  }
-  bool setFullscreen(std::string_view, bool on) override {
-    if (refuse) return false;
-    fullscreen = on;
-    return true;
-  }
-  bool setPosition(std::string_view, int, int) override { return true; }
-  bool setSize(std::string_view, int, int) override { return true; }
-  std::vector<platform::Monitor> availableMonitors() override { return {}; }
-  std::optional<platform::Monitor> currentMonitor(std::string_view) override { return {}; }
-};
-
-// The system's confirmation answers as told and remembers what it was asked.
-class ScriptedDialogs final : public platform::Dialogs {
- public:
-  bool answer = true;
-  std::vector<std::string> asked;
-  std::vector<std::string> alerts;
-  bool confirm(std::string_view message) override {
-    asked.emplace_back(message);
-    return answer;
-  }
-  void alert(std::string_view message) override { alerts.emplace_back(message); }
-};
+using FakeWindows = ::plumora::testing::FakeWindowOps;
+using ::plumora::testing::ScriptedDialogs;
 
 // One element of rendered markup as the page would see it.
 struct Element {
@@ -125,10 +95,6 @@ class ConsoleHarness {
   static constexpr domain::Millis kDay = 86'400'000;
 
   void storeJson(std::string_view key, const Json& value) { store.set(key, value.dump()); }
-  std::optional<Json> stored(std::string_view key) const {
-    const auto text = store.get(key);
-    return text ? domain::parseJson(text->str()) : std::nullopt;
-  }
 
   // An evening of today on the given courts.
   void storeEvening(std::vector<int> numbers,

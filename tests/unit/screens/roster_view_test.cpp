@@ -9,6 +9,7 @@ namespace {
 
 using domain::Json;
 using domain::ShuttleStatus;
+using plumora::testing::contributing;
 using plumora::testing::man;
 using plumora::testing::woman;
 
@@ -35,14 +36,6 @@ domain::CompletedGame finished(int minutes, const std::string& tag) {
   g.startedAt = kNow - 7 * 86'400'000;
   g.endedAt = g.completedAt = g.startedAt + minutes * 60'000;
   return g;
-}
-
-domain::Participant contributing(domain::Participant p, int required, int submitted,
-                                 ShuttleStatus status) {
-  p.shuttleRequired = required;
-  p.shuttleSubmitted = submitted;
-  p.shuttleStatus = status;
-  return p;
 }
 
 TEST(RosterView, TheForecastBadgeReadsTheTypicalGameInMinutes) {
