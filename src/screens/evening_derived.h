@@ -18,6 +18,8 @@ namespace plumora::screens {
 struct GradeCounts {
   int men = 0;
   int women = 0;
+
+  bool operator==(const GradeCounts&) const = default;
 };
 
 // Every value the operator screens show that is worked out from the evening rather
@@ -57,6 +59,8 @@ struct EveningDerived {
   std::array<GradeCounts, 6> grades{};
   int availableMen = 0;
   int availableWomen = 0;
+
+  bool operator==(const EveningDerived&) const = default;
 };
 
 EveningDerived deriveEvening(const app::EveningState& state, domain::Millis now,
