@@ -106,12 +106,14 @@ void WindowRuntime::openScreens() {
 // reads the evening from the store again, as at start-up.
 void WindowRuntime::openOperatorScreen() {
   operatorScreen_.reset();
-  const screens::ScreenServices screenServices{
+  const auto* entry = operatorScreenEntry(services_.screens, screen_);
+  if (!entry) return;
+  const ScreenServices screenServices{
       services_.store,   services_.scheduler, services_.random ? *services_.random : ownRandom_,
       services_.hub,     services_.log,       services_.windows,
       services_.dialogs, services_.label,     [this] { render(); }};
   try {
-    operatorScreen_ = screens::operatorScreenEntry(screen_).make(screenServices);
+    operatorScreen_ = entry->make(screenServices);
   } catch (const std::exception& error) {
     guard(error.what(), "open");
   }
@@ -123,7 +125,7 @@ void WindowRuntime::navigate(std::string_view path) {
     openParticipantWindow(services_.windows);
     return;
   }
-  const auto* entry = screens::operatorScreenAt(path);
+  const auto* entry = operatorScreenAt(services_.screens, path);
   if (!entry || entry->screen == screen_) return;
   screen_ = entry->screen;
   if (gate_.state() != StorageState::Loading) openOperatorScreen();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/operator_screens.h"
 #include "app/placement_status.h"
 #include "app/region_sender.h"
 #include "app/screen.h"
@@ -16,7 +17,6 @@
 #include "platform/random.h"
 #include "platform/window_ops.h"
 #include "render/template_set.h"
-#include "screens/operator_screen_table.h"
 
 namespace plumora::app {
 
@@ -33,13 +33,13 @@ struct WindowServices {
   platform::WindowOps& windows;
   platform::Dialogs& dialogs;
   const render::TemplateSet& templates;
+  // The operator window's screens; the participant window needs none.
+  OperatorScreenTable screens;
   // Hands one message to the window's page.
   std::function<void(const domain::Json&)> sendToPage;
   // The ordinary random source of the operator screens; null: one of the window's own.
   platform::Random* random = nullptr;
 };
-
-using screens::OperatorScreen;
 
 // One window's interface: its role, its storage gate, what the root shows (loading,
 // the screens, the fallback banner, the error guard) and the screens of its role.

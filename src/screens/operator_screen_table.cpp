@@ -1,7 +1,5 @@
 #include "screens/operator_screen_table.h"
 
-#include <algorithm>
-
 #include "screens/console/console_screen.h"
 #include "screens/placeholder/placeholder_screen.h"
 
@@ -28,15 +26,6 @@ const OperatorScreenEntry kScreens[] = {
 
 }  // namespace
 
-const OperatorScreenEntry* operatorScreenAt(std::string_view path) {
-  const auto found = std::find_if(std::begin(kScreens), std::end(kScreens),
-                                  [path](const auto& entry) { return entry.path == path; });
-  return found == std::end(kScreens) ? nullptr : &*found;
-}
-
-const OperatorScreenEntry& operatorScreenEntry(OperatorScreen screen) {
-  return *std::find_if(std::begin(kScreens), std::end(kScreens),
-                       [screen](const auto& entry) { return entry.screen == screen; });
-}
+app::OperatorScreenTable operatorScreenTable() { return kScreens; }
 
 }  // namespace plumora::screens

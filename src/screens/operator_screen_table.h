@@ -1,47 +1,14 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <string>
-#include <string_view>
-
-#include "app/screen.h"
-#include "persistence/broadcast_channel.h"
-#include "persistence/working_store.h"
-#include "platform/dialogs.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/scheduler.h"
-#include "platform/window_ops.h"
+#include "app/operator_screens.h"
 
 namespace plumora::screens {
 
-// Which screen the operator window shows.
-enum class OperatorScreen { Operations, Simulation, Statistics };
+using app::OperatorScreen;
+using app::OperatorScreenEntry;
+using app::ScreenServices;
 
-// What an operator screen gets from its window.
-struct ScreenServices {
-  persistence::WorkingStore& store;
-  platform::Scheduler& scheduler;
-  platform::Random& random;
-  persistence::BroadcastHub& hub;
-  platform::Log& log;
-  platform::WindowOps& windows;
-  platform::Dialogs& dialogs;
-  std::string label;
-  // Asks the window to render again (after a timer or a message, not after intents).
-  std::function<void()> changed;
-};
-
-// One screen of the operator window's selector, reached by its in-window path.
-struct OperatorScreenEntry {
-  OperatorScreen screen;
-  std::string_view path;
-  std::unique_ptr<app::Screen> (*make)(const ScreenServices& services);
-};
-
-// The entry of a path, or null.
-const OperatorScreenEntry* operatorScreenAt(std::string_view path);
-const OperatorScreenEntry& operatorScreenEntry(OperatorScreen screen);
+// The screens of the operator window's selector; the shell hands them to the window.
+app::OperatorScreenTable operatorScreenTable();
 
 }  // namespace plumora::screens

@@ -16,6 +16,7 @@
 #include "persistence/sql_service.h"
 #include "persistence/storage_keys.h"
 #include "render/template_set.h"
+#include "screens/operator_screen_table.h"
 #include "shell/app_window.h"
 #include "shell/page_scheme.h"
 #include "shell/qt_dialogs.h"
@@ -80,9 +81,10 @@ void openWindows(Host& host) {
                                            ? *host.operatorStore
                                            : host.participantStore;
     auto makeRuntime = [&host, &store, label = spec.label](auto sendToPage) {
-      return std::make_unique<app::WindowRuntime>(app::WindowServices{
-          label, host.sql.get(), store, host.scheduler, host.log, host.hub, host.windowOps,
-          host.dialogs, render::builtInTemplates(), std::move(sendToPage)});
+      return std::make_unique<app::WindowRuntime>(
+          app::WindowServices{label, host.sql.get(), store, host.scheduler, host.log, host.hub,
+                              host.windowOps, host.dialogs, render::builtInTemplates(),
+                              screens::operatorScreenTable(), std::move(sendToPage)});
     };
     auto window = std::make_unique<AppWindow>(spec, &host.profile, makeRuntime);
     host.windowOps.add(window.get());

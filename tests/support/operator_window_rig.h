@@ -9,6 +9,7 @@
 #include "platform/manual_scheduler.h"
 #include "platform/random.h"
 #include "render/template_set.h"
+#include "screens/operator_screen_table.h"
 #include "support/quiet_platform.h"
 
 namespace plumora::testing {
@@ -34,14 +35,16 @@ struct OperatorWindowRig {
   platform::Mulberry32 random{7};
   std::size_t bytesSent = 0;
   std::size_t regionsSent = 0;
-  app::WindowRuntime runtime{app::WindowServices{
-      "main", nullptr, store, scheduler, log, hub, windows, dialogs, render::builtInTemplates(),
-      // As the desktop shell hands the message to the page.
-      [this](const domain::Json& message) {
-        bytesSent += domain::writeJsonText(message).size();
-        if (message.contains("regions")) regionsSent += message["regions"].size();
-      },
-      &random}};
+  app::WindowRuntime runtime{
+      app::WindowServices{"main", nullptr, store, scheduler, log, hub, windows, dialogs,
+                          render::builtInTemplates(), screens::operatorScreenTable(),
+                          // As the desktop shell hands the message to the page.
+                          [this](const domain::Json& message) {
+                            bytesSent += domain::writeJsonText(message).size();
+                            if (message.contains("regions"))
+                              regionsSent += message["regions"].size();
+                          },
+                          &random}};
 };
 
 }  // namespace plumora::testing

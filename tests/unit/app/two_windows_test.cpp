@@ -20,7 +20,7 @@ class TwoWindows : public ::testing::Test {
     for (auto* side : {&operatorSide, &participantSide}) {
       side->runtime = std::make_unique<WindowRuntime>(WindowServices{
           side == &operatorSide ? "main" : "participant", &sql, side->store, scheduler, log, hub,
-          windows, dialogs, render::builtInTemplates(),
+          windows, dialogs, render::builtInTemplates(), screens::operatorScreenTable(),
           [side](const domain::Json& message) { side->messages.push_back(message); }});
       side->runtime->pageReady(kPage);
     }

@@ -14,6 +14,7 @@
 #include "persistence/sql_service.h"
 #include "platform/log.h"
 #include "platform/manual_scheduler.h"
+#include "screens/operator_screen_table.h"
 #include "support/quiet_platform.h"
 #include "unit/persistence/persistence_harness.h"
 
@@ -36,6 +37,7 @@ class WindowHarness {
       : sql_(startSql(prepare)),
         runtime_(std::make_unique<WindowRuntime>(WindowServices{
             std::move(label), sql_.get(), store, scheduler, log, hub, windows, dialogs, templates,
+            screens::operatorScreenTable(),
             [this](const domain::Json& message) { messages.push_back(message); }})) {}
 
   ~WindowHarness() {
