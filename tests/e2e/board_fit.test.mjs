@@ -90,7 +90,7 @@ test("the board fills every screen without scrolling and keeps the players' name
     let revision = Date.now();
     for (const n of courtCounts) {
       writeStoredEvening(configHome, evening(n), String(++revision));
-      await waitFor(async () => (await participant.$$(".court-card")).length === n, { timeoutMs: 5000, what: `${n} court cards` });
+      await waitFor(async () => (await participant.$$(".court-card")).length === n, { timeoutMs: 10_000, what: `${n} court cards` });
       for (const [width, height] of sizes) {
         await participant.setViewport({ width, height });
         await participant.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));

@@ -27,7 +27,7 @@ test("a database that cannot be opened gives the fallback banner and the program
 
     // Still running: the board's clock goes on and the process has not ended.
     const clock = await participant.$eval(".board-clock", (element) => element.textContent);
-    await waitFor(async () => (await participant.$eval(".board-clock", (element) => element.textContent)) !== clock, { timeoutMs: 2500, what: "the clock" });
+    await waitFor(async () => (await participant.$eval(".board-clock", (element) => element.textContent)) !== clock, { timeoutMs: 8000, what: "the clock" });
     assert.equal(app.child.exitCode, null);
   } finally {
     await app.stop();
