@@ -20,7 +20,7 @@ int runFill(const std::vector<std::string>& args, Streams io) {
   return 0;
 }
 
-const bool registered = registerCommand(
+const bool fillRegistered = registerCommand(
     Command{"fill",
             "fill < request.json   recommends players for the empty slots of one game of a "
             "stored evening (null: nobody fits)",

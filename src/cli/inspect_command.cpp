@@ -20,7 +20,7 @@ int runInspect(const std::vector<std::string>& args, Streams streams) {
   return 0;
 }
 
-const bool registered = registerCommand(Command{
+const bool inspectRegistered = registerCommand(Command{
     "inspect", "inspect --db PATH    print what a PLUMORA database holds (read-only)", runInspect});
 
 }  // namespace

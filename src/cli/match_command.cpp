@@ -30,7 +30,7 @@ int runMatch(const std::vector<std::string>& args, Streams io) {
   return 0;
 }
 
-const bool registered =
+const bool matchRegistered =
     registerCommand(Command{"match",
                             "match [--seed N] < request.json   runs the court search on one "
                             "MatchingRequest and prints the MatchingResult (null: no games)",

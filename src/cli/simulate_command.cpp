@@ -89,7 +89,7 @@ int runSimulate(const std::vector<std::string>& args, Streams io) {
   return 0;
 }
 
-const bool registered = registerCommand(
+const bool simulateRegistered = registerCommand(
     Command{"simulate",
             "simulate --participants N [--courts 1,2,3,4] [--rounds 50] [--seed S] [--json]   "
             "runs the load simulation on N virtual participants (4 to 400)",

@@ -8,11 +8,11 @@
 
 namespace plumora::persistence {
 
-using Json = nlohmann::ordered_json;
+using InspectionJson = nlohmann::ordered_json;
 
 namespace {
 
-Json jsonOf(const SqlValue& value) {
+InspectionJson jsonOf(const SqlValue& value) {
   if (const auto* text = std::get_if<std::string>(&value)) return *text;
   if (const auto* integer = std::get_if<std::int64_t>(&value)) return *integer;
   if (const auto* real = std::get_if<double>(&value)) return *real;
@@ -29,14 +29,14 @@ Outcome<std::set<std::string>> tableNames(Database& database) {
 
 // Answers the rows of `query` turned into JSON, or an empty list when `table` is
 // missing.
-Outcome<Json> rowsOf(Database& database, const std::set<std::string>& tables,
+Outcome<InspectionJson> rowsOf(Database& database, const std::set<std::string>& tables,
                      const std::string& table, std::string_view query) {
-  Json list = Json::array();
+  InspectionJson list = InspectionJson::array();
   if (!tables.contains(table)) return list;
   auto rows = database.select(query);
   if (!rows.ok()) return Failure{rows.error()};
   for (const auto& row : rows.value()) {
-    Json object = Json::object();
+    InspectionJson object = InspectionJson::object();
     for (const auto& [column, value] : row) object[column] = jsonOf(value);
     list.push_back(std::move(object));
   }
@@ -45,7 +45,7 @@ Outcome<Json> rowsOf(Database& database, const std::set<std::string>& tables,
 
 }  // namespace
 
-Outcome<Json> inspectDatabase(const std::filesystem::path& file) {
+Outcome<InspectionJson> inspectDatabase(const std::filesystem::path& file) {
   // An empty name would open a private temporary database, and a device or a pipe is
   // no database; only a regular file (or a link to one) is looked at.
   if (file.empty()) return Failure{"no database file named"};
@@ -70,12 +70,12 @@ Outcome<Json> inspectDatabase(const std::filesystem::path& file) {
   for (const auto* part : {&storage, &revision, &snapshots}) {
     if (!part->ok()) return Failure{part->error()};
   }
-  Json snapshotIds = Json::array();
+  InspectionJson snapshotIds = InspectionJson::array();
   for (const auto& row : snapshots.value()) snapshotIds.push_back(row["id"]);
-  return Json{{"migrations", versions.value()},
+  return InspectionJson{{"migrations", versions.value()},
               {"storage", storage.value()},
               {"storageRevision",
-               revision.value().empty() ? Json(nullptr) : revision.value().front()["value"]},
+               revision.value().empty() ? InspectionJson(nullptr) : revision.value().front()["value"]},
               {"snapshots", std::move(snapshotIds)}};
 }
 

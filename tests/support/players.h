@@ -16,6 +16,17 @@ inline void PrintTo(const MatchBoard& value, std::ostream* os) { *os << toJson(v
 inline void PrintTo(const CourtSettings& value, std::ostream* os) { *os << toJson(value).dump(); }
 }  // namespace plumora::domain
 
+// Fixed presents for tests, brought in with a using-declaration so that test files
+// built together share one definition.
+namespace plumora::testing::fixed_time {
+// 2023-11-14 22:13:20 UTC.
+inline constexpr domain::Millis kNow = 1'700'000'000'000;
+}  // namespace plumora::testing::fixed_time
+namespace plumora::testing::evening_time {
+// Wednesday 2023-11-15, 19:05 in Seoul: an evening at the club.
+inline constexpr domain::Millis kNow = 1'700'042'700'000;
+}  // namespace plumora::testing::evening_time
+
 // Small builders for tests: players and games with only the fields a rule reads.
 namespace plumora::testing {
 

@@ -56,7 +56,7 @@ void saveNewGames(DirectEditor& editor, const Json& args) {
 // the edit does to the other games first; until it exists the panel keeps its picks.
 void saveEdit(DirectEditor&, const Json&) {}
 
-constexpr Intent<DirectEditor> kIntents[] = {
+constexpr Intent<DirectEditor> kEditorIntents[] = {
     {"editor-save", saveNewGames},
     {"editor-save-edit", saveEdit},
     {"editor-cancel", cancel},
@@ -69,6 +69,6 @@ constexpr Intent<DirectEditor> kIntents[] = {
 
 }  // namespace
 
-std::span<const Intent<DirectEditor>> editorIntents() { return kIntents; }
+std::span<const Intent<DirectEditor>> editorIntents() { return kEditorIntents; }
 
 }  // namespace plumora::screens

@@ -60,7 +60,7 @@ void closeAlert(FrameScreen& screen, const Json&) { screen.context().session.clo
 // The raffle dialog comes with the raffle; until then the button has nothing to open.
 void openRaffle(FrameScreen&, const Json&) {}
 
-constexpr Intent<FrameScreen> kIntents[] = {
+constexpr Intent<FrameScreen> kFrameIntents[] = {
     {"show-view", showView},
     {"set-rounds", chooseRounds},
     {"toggle-fullscreen", toggleFullscreen},
@@ -72,6 +72,6 @@ constexpr Intent<FrameScreen> kIntents[] = {
 
 }  // namespace
 
-std::span<const Intent<FrameScreen>> frameIntents() { return kIntents; }
+std::span<const Intent<FrameScreen>> frameIntents() { return kFrameIntents; }
 
 }  // namespace plumora::screens

@@ -114,7 +114,7 @@ void deleteWaitingGame(OperationsScreen& screen, const Json& args) {
   if (court && index) screen.context().session.waitingGames().deleteWaitingGame(*court, *index);
 }
 
-constexpr Intent<OperationsScreen> kIntents[] = {
+constexpr Intent<OperationsScreen> kOperationsIntents[] = {
     {"start-all-courts", startAllCourts},
     {"start-game", startGame},
     {"end-game", endGame},
@@ -139,6 +139,6 @@ constexpr Intent<OperationsScreen> kIntents[] = {
 
 }  // namespace
 
-std::span<const Intent<OperationsScreen>> operationsIntents() { return kIntents; }
+std::span<const Intent<OperationsScreen>> operationsIntents() { return kOperationsIntents; }
 
 }  // namespace plumora::screens

@@ -278,7 +278,7 @@ void openDirectMatch(RosterScreen& screen, const Json&) {
   if (const auto& open = screen.context().board.openDirectEditor) open();
 }
 
-constexpr Intent<RosterScreen> kIntents[] = {
+constexpr Intent<RosterScreen> kRosterIntents[] = {
     {"roster-name", typeName},
     {"open-suggestions", openSuggestions},
     {"load-suggestion", loadSuggestion},
@@ -310,7 +310,7 @@ constexpr Intent<RosterScreen> kIntents[] = {
 
 }  // namespace
 
-std::span<const Intent<RosterScreen>> rosterIntents() { return kIntents; }
+std::span<const Intent<RosterScreen>> rosterIntents() { return kRosterIntents; }
 
 void cancelCheckIn(RosterScreen& screen) {
   screen.ui().pending.reset();

@@ -177,7 +177,7 @@ void editCourtSetup(SetupScreen& screen, const Json&) {
   session.run([&] { session.setSetupOpen(true); });
 }
 
-constexpr Intent<SetupScreen> kIntents[] = {
+constexpr Intent<SetupScreen> kSetupIntents[] = {
     {"setup-count-down", countDown},
     {"setup-count-up", countUp},
     {"setup-count", typeCount},
@@ -198,6 +198,6 @@ constexpr Intent<SetupScreen> kIntents[] = {
 
 }  // namespace
 
-std::span<const Intent<SetupScreen>> setupIntents() { return kIntents; }
+std::span<const Intent<SetupScreen>> setupIntents() { return kSetupIntents; }
 
 }  // namespace plumora::screens

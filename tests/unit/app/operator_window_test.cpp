@@ -12,7 +12,7 @@ namespace {
 
 using testing::WindowHarness;
 
-constexpr const char* kPage = "plumora://app/index.html?mode=offline";
+using testing::kPage;
 
 TEST(OperatorWindow, AnEmptyDatabaseShowsThePlacementStripAndTheSetupWizard) {
   WindowHarness window("main");

@@ -10,7 +10,7 @@ namespace {
 using testing::WindowHarness;
 namespace keys = persistence::keys;
 
-constexpr const char* kPage = "plumora://app/index.html?mode=offline";
+using testing::kPage;
 
 class ParticipantWindow : public ::testing::Test {
  protected:

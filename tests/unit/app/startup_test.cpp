@@ -11,7 +11,7 @@ using testing::man;
 using testing::woman;
 
 // As the start-up read leaves a game that was not ended.
-CourtMatch mixed(int court, const std::string& id, const std::string& tag) {
+CourtMatch settledMixed(int court, const std::string& id, const std::string& tag) {
   CourtMatch g = testing::mixedGame(id, court, tag);
   g.awaitingNextPromotion = false;
   return g;
@@ -36,7 +36,7 @@ TEST_F(SessionTest, ACrashBetweenTransactionAndDeletionIsRecoveredAtTheNextStart
   OperatorSession first(SessionServices{recording, scheduler_, random_, hub_, log_});
   first.load();
   ASSERT_TRUE(first.commitBoard(freeCourts({1, 2}), {}, {"경기 시작", std::nullopt}).ok);
-  const auto after = std::vector{mixed(1, "m1", "1"), mixed(2, "m2", "2")};
+  const auto after = std::vector{settledMixed(1, "m1", "1"), settledMixed(2, "m2", "2")};
   recording.afterWrites.clear();
   ASSERT_TRUE(first.commitBoard(after, {}, {"자동 재매칭", std::nullopt}).ok);
 
@@ -55,8 +55,8 @@ TEST_F(SessionTest, ACrashBetweenTransactionAndDeletionIsRecoveredAtTheNextStart
 
 TEST_F(SessionTest, ATransactionForOtherCourtsFallsBackToItsBefore) {
   store(keys::kCourts, domain::toJson(settings({1, 2})));
-  const MatchBoard before{{1, 2}, {mixed(1, "m1", "1"), mixed(2, "m2", "2")}, {}};
-  const MatchBoard otherCourts{{3, 4}, {mixed(3, "m3", "3"), mixed(4, "m4", "4")}, {}};
+  const MatchBoard before{{1, 2}, {settledMixed(1, "m1", "1"), settledMixed(2, "m2", "2")}, {}};
+  const MatchBoard otherCourts{{3, 4}, {settledMixed(3, "m3", "3"), settledMixed(4, "m4", "4")}, {}};
   store(keys::kBoardTransaction, domain::toJson(domain::BoardTransaction{
                                      1, "board-operation-1-a", kNow, before, otherCourts}));
 
@@ -67,7 +67,7 @@ TEST_F(SessionTest, ATransactionForOtherCourtsFallsBackToItsBefore) {
 
 TEST_F(SessionTest, AStoredBoardOneGameShortIsIgnored) {
   store(keys::kCourts, domain::toJson(settings({1, 2})));
-  store(keys::kCurrentMatch, domain::toJson(MatchBoard{{1, 2}, {mixed(1, "m1", "1")}, {}}));
+  store(keys::kCurrentMatch, domain::toJson(MatchBoard{{1, 2}, {settledMixed(1, "m1", "1")}, {}}));
   OperatorSession& session = startSession();
   EXPECT_FALSE(session.state().matches);
   EXPECT_EQ(session.view(), persistence::OperatorView::Players);
@@ -75,17 +75,17 @@ TEST_F(SessionTest, AStoredBoardOneGameShortIsIgnored) {
 
 TEST_F(SessionTest, AStoredWaitingGameWithARepeatedPlayerIsDroppedAlone) {
   store(keys::kCourts, domain::toJson(settings({1, 2})));
-  CourtMatch repeated = mixed(2, "q-bad", "x");
+  CourtMatch repeated = settledMixed(2, "q-bad", "x");
   repeated.teamB[0] = repeated.teamA[0];
   const MatchBoard board{{1, 2},
                          freeCourts({1, 2}),
-                         {{2, {repeated, mixed(2, "q-good", "y")}}, {1, {mixed(1, "q1", "z")}}}};
+                         {{2, {repeated, settledMixed(2, "q-good", "y")}}, {1, {settledMixed(1, "q1", "z")}}}};
   store(keys::kCurrentMatch, domain::toJson(board));
 
   OperatorSession& session = startSession();
   ASSERT_TRUE(session.state().matches);
-  EXPECT_EQ(session.state().queues.at(2), std::vector{mixed(2, "q-good", "y")});
-  EXPECT_EQ(session.state().queues.at(1), std::vector{mixed(1, "q1", "z")});
+  EXPECT_EQ(session.state().queues.at(2), std::vector{settledMixed(2, "q-good", "y")});
+  EXPECT_EQ(session.state().queues.at(1), std::vector{settledMixed(1, "q1", "z")});
   EXPECT_EQ(session.view(), persistence::OperatorView::Operations);
 }
 
@@ -114,7 +114,7 @@ TEST_F(SessionTest, StartStateAsksOnlyAboutAnEarlierEveningThatHoldsSomething) {
     store(keys::kCourts, courts);
     if (c.withRoster) store(keys::kPlayers, Json::array({domain::toJson(man("p"))}));
     if (c.withBoard) {
-      store(keys::kCurrentMatch, domain::toJson(MatchBoard{{1}, {mixed(1, "m1", "1")}, {}}));
+      store(keys::kCurrentMatch, domain::toJson(MatchBoard{{1}, {settledMixed(1, "m1", "1")}, {}}));
     }
     EXPECT_EQ(startSession().startState(), c.expected);
   }

@@ -12,7 +12,7 @@ namespace {
 namespace keys = persistence::keys;
 using testing::WindowHarness;
 
-constexpr const char* kPage = "plumora://app/index.html?mode=offline";
+using testing::kPage;
 
 class TwoWindows : public ::testing::Test {
  protected:

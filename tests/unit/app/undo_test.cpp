@@ -3,9 +3,9 @@
 namespace plumora::app {
 namespace {
 
-using testing::game;
-using testing::man;
-using testing::woman;
+using plumora::testing::game;
+using plumora::testing::man;
+using plumora::testing::woman;
 
 class UndoTest : public SessionTest {
  protected:
@@ -70,12 +70,12 @@ TEST_F(UndoTest, UndoRestoresTheEightPartsAndStoresTheResult) {
 TEST_F(UndoTest, UndoPutsBackTheCurrentGamesAndQueuesAndStoresThem) {
   OperatorSession& session = startEvening({1, 2});
   const auto before =
-      std::vector{testing::mixedGame("m1", 1, "1"), testing::mixedGame("m2", 2, "2")};
-  const domain::CourtQueues queuesBefore{{1, {testing::mixedGame("q1", 1, "3")}},
-                                         {2, {testing::mixedGame("q2", 2, "4")}}};
+      std::vector{plumora::testing::mixedGame("m1", 1, "1"), plumora::testing::mixedGame("m2", 2, "2")};
+  const domain::CourtQueues queuesBefore{{1, {plumora::testing::mixedGame("q1", 1, "3")}},
+                                         {2, {plumora::testing::mixedGame("q2", 2, "4")}}};
   ASSERT_TRUE(session.commitBoard(before, queuesBefore, {"자동 재매칭", std::nullopt}).ok);
-  const auto after = std::vector{testing::mixedGame("m5", 1, "5"), before[1]};
-  const domain::CourtQueues queuesAfter{{1, {}}, {2, {testing::mixedGame("q6", 2, "6")}}};
+  const auto after = std::vector{plumora::testing::mixedGame("m5", 1, "5"), before[1]};
+  const domain::CourtQueues queuesAfter{{1, {}}, {2, {plumora::testing::mixedGame("q6", 2, "6")}}};
   ASSERT_TRUE(session.commitBoard(after, queuesAfter, {"다음 경기 올리기", std::nullopt}).ok);
   forgetNotifications();
 

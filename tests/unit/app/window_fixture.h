@@ -20,6 +20,9 @@
 
 namespace plumora::app::testing {
 
+// The address the desktop shell loads each window's page at.
+inline constexpr const char* kPage = "plumora://app/index.html?mode=offline";
+
 using ::plumora::testing::FakeWindowOps;
 using ::plumora::testing::NoDialogs;
 

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "domain/repair.h"
+#include "support/players.h"
 
 namespace plumora::domain {
 namespace {
 
-constexpr Millis kNow = 1'700'000'000'000;
+using plumora::testing::fixed_time::kNow;
 const ShuttleRule kRule{4, 2};
 
 Json goodEntry() {

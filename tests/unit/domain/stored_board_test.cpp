@@ -13,7 +13,7 @@ using testing::game;
 using testing::man;
 using testing::woman;
 
-constexpr Millis kNow = 1'700'000'000'000;
+using plumora::testing::fixed_time::kNow;
 const CourtSettings kSettings{2, {3, 1}, ShuttleMode::Collect, 0, "session-1-a"};
 
 CourtMatch mixedOn(int court, const std::string& id, const std::string& tag = "") {

@@ -7,7 +7,7 @@ namespace {
 
 using domain::Json;
 
-constexpr domain::Millis kNow = 1'700'000'000'000;
+using plumora::testing::fixed_time::kNow;
 
 // One court; its queue holds a game just before the one to fill. In first-care order
 // w1 comes first (no waiting game), then m1, m2, m3 and k3 (one each), then k1 and k2.

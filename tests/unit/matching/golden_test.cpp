@@ -77,8 +77,10 @@ std::string simulationOutput(const matching::SimulationSetup& setup) {
   return withoutTimings(matching::toJson(report));
 }
 
+// Without the program's time limit: the outputs are compared, not the time they take
+// under the sanitizers on a busy machine.
 std::string programOutput(const std::string& args, const std::string& input = "") {
-  const CliRun run = runCli(args, input);
+  const CliRun run = runCli(args + " --time-limit-ms 0", input);
   EXPECT_EQ(run.status, 0) << args << ": " << run.err;
   std::string out = run.out;
   if (!out.empty() && out.back() == '\n') out.pop_back();

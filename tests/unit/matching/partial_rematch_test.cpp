@@ -18,7 +18,7 @@ using testing::game;
 using testing::man;
 using testing::woman;
 
-constexpr domain::Millis kNow = 1'700'000'000'000;
+using plumora::testing::fixed_time::kNow;
 
 CourtMatch mixed(const std::string& id, int court, int a, int b) {
   const auto m = [](int i) { return man("m" + std::to_string(i)); };

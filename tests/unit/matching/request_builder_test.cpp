@@ -12,7 +12,7 @@ using domain::Participant;
 using testing::man;
 using testing::woman;
 
-constexpr domain::Millis kNow = 1'700'000'000'000;
+using plumora::testing::fixed_time::kNow;
 
 domain::CourtSettings courts(std::vector<int> numbers) {
   return domain::CourtSettings{static_cast<int>(numbers.size()), numbers,

@@ -14,7 +14,7 @@ using testing::game;
 using testing::man;
 using testing::woman;
 
-constexpr domain::Millis kNow = 1'700'000'000'000;
+using plumora::testing::fixed_time::kNow;
 
 std::vector<std::string> idsOf(const std::optional<FourPlayers>& four) {
   std::vector<std::string> ids;

@@ -15,7 +15,7 @@ using testing::game;
 using testing::kMinute;
 using testing::man;
 
-constexpr domain::Millis kNow = 1'700'000'000'000;
+using plumora::testing::fixed_time::kNow;
 
 Participant availableSince(std::string id, domain::Millis since) {
   Participant p = man(std::move(id));

@@ -17,8 +17,8 @@ domain::CompletedGame played(int n) {
   game.matchId = "match-" + std::to_string(n);
   game.courtNumber = 1;
   game.gameType = domain::GameType::Mens;
-  game.teamA = {testing::man("m1"), testing::man("m2")};
-  game.teamB = {testing::man("m3"), testing::man("정" + std::to_string(n))};
+  game.teamA = {plumora::testing::man("m1"), plumora::testing::man("m2")};
+  game.teamB = {plumora::testing::man("m3"), plumora::testing::man("정" + std::to_string(n))};
   game.completedAt = game.endedAt = 1'700'000'000'000 + n;
   return game;
 }

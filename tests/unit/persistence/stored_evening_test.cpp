@@ -14,7 +14,7 @@ namespace {
 
 using domain::Json;
 
-constexpr domain::Millis kNow = 1'700'000'000'000;
+using plumora::testing::fixed_time::kNow;
 constexpr domain::Millis kDay = 86'400'000;
 
 class StoredEveningTest : public ::testing::Test {

@@ -10,7 +10,7 @@ namespace {
 using plumora::testing::game;
 using plumora::testing::menAndWomen;
 
-constexpr domain::Millis kNow = 1'700'042'700'000;
+using plumora::testing::evening_time::kNow;
 constexpr domain::Millis kMinute = 60'000;
 
 // Twelve people an hour into the evening: a game in play on court 1, one waiting on

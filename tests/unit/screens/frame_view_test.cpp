@@ -11,7 +11,7 @@ using domain::Json;
 using plumora::testing::man;
 using plumora::testing::woman;
 
-constexpr domain::Millis kNow = 1'700'042'700'000;  // Wednesday 2023-11-15 in Seoul
+using plumora::testing::evening_time::kNow;
 
 app::EveningState evening(std::vector<domain::Participant> roster,
                           domain::ShuttleMode mode = domain::ShuttleMode::Collect) {

@@ -13,7 +13,7 @@ using plumora::testing::contributing;
 using plumora::testing::man;
 using plumora::testing::woman;
 
-constexpr domain::Millis kNow = 1'700'042'700'000;
+using plumora::testing::evening_time::kNow;
 
 app::EveningState evening(std::vector<domain::Participant> roster, int courts = 2,
                           domain::ShuttleMode mode = domain::ShuttleMode::Collect) {
