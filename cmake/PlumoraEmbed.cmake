@@ -20,4 +20,6 @@ function(plumora_embed)
     DEPENDS ${disk_files} ${ARG_DEPENDS} ${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake
     COMMENT "Embedding ${ARG_FUNCTION}"
     VERBATIM)
+  # Each table is one large file of its own, never part of a batch of sources.
+  set_source_files_properties(${ARG_OUTPUT} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
