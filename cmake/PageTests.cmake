@@ -8,10 +8,16 @@ if(NODE_EXECUTABLE)
            COMMAND ${NODE_EXECUTABLE} ${PROJECT_SOURCE_DIR}/node_modules/typescript/bin/tsc
                    -p ${PROJECT_SOURCE_DIR}/ui/tsconfig.json --noEmit)
   if(PLUMORA_E2E_BINARY)
-    # One program at a time: the tests measure how soon the windows follow the database.
-    add_test(NAME e2e COMMAND ${NODE_EXECUTABLE} --test --test-concurrency=1
-                              ${PROJECT_SOURCE_DIR}/tests/e2e/)
-    set_tests_properties(e2e PROPERTIES RUN_SERIAL TRUE TIMEOUT 600 ENVIRONMENT
-      "PLUMORA_BINARY=${PLUMORA_E2E_BINARY};PLUMORA_E2E_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts")
+    # One test per journey file: each starts its own virtual display and program, so
+    # they run side by side with each other and with the unit tests.
+    file(GLOB e2e_journeys CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/e2e/*.test.mjs)
+    foreach(journey ${e2e_journeys})
+      get_filename_component(name ${journey} NAME)
+      string(REPLACE ".test.mjs" "" name ${name})
+      add_test(NAME e2e.${name} COMMAND ${NODE_EXECUTABLE} --test ${journey})
+      # The journeys are the longest tests: they start first.
+      set_tests_properties(e2e.${name} PROPERTIES LABELS e2e COST 10000 TIMEOUT 900 ENVIRONMENT
+        "PLUMORA_BINARY=${PLUMORA_E2E_BINARY};PLUMORA_E2E_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts")
+    endforeach()
   endif()
 endif()

@@ -98,7 +98,7 @@ async function register(main, name, gender) {
   await waitFor(() => main.$eval("#roster-name", (input) => input.value === ""), { what: `${name} registered` });
 }
 
-test("an evening run from the operations board", { timeout: 300_000 }, async () => {
+test("an evening run from the operations board", { timeout: 600_000 }, async () => {
   const configHome = newConfigHome();
   const app = await launch({ display: display.display, configHome });
   try {

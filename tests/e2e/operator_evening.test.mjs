@@ -82,7 +82,7 @@ async function register(main, [name, gender, grade, choice, remember]) {
   return took;
 }
 
-test("an evening set up from an empty start comes back after restarts", { timeout: 240_000 }, async () => {
+test("an evening set up from an empty start comes back after restarts", { timeout: 600_000 }, async () => {
   const configHome = newConfigHome();
   let app = await launch({ display: display.display, configHome });
   try {
