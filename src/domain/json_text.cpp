@@ -113,6 +113,8 @@ void append(const Json& value, std::string& out) {
 
 }  // namespace
 
+void appendJsonString(const std::string& text, std::string& out) { appendString(text, out); }
+
 std::string writeJsonText(const Json& value) {
   std::string out;
   append(value, out);

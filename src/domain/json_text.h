@@ -12,4 +12,8 @@ namespace plumora::domain {
 // regions, a roster of hundreds) are written many times faster.
 std::string writeJsonText(const Json& value);
 
+// Appends one text as a JSON string, as writeJsonText writes it; malformed UTF-8 is
+// written with replacement characters, as the library writes it.
+void appendJsonString(const std::string& text, std::string& out);
+
 }  // namespace plumora::domain

@@ -1,6 +1,6 @@
 #include "persistence/entry_map.h"
 
-#include "domain/json_codec.h"
+#include "domain/json_text.h"
 
 namespace plumora::persistence {
 
@@ -41,10 +41,22 @@ bool applyEntries(const EntryMap& map, WorkingStore& store) {
   return accepted;
 }
 
+// Written straight from the texts: the game history is copied once, not first into a
+// JSON value and then out of it.
 std::string entriesToJson(const EntryMap& map) {
-  domain::Json object = domain::Json::object();
-  for (const auto& [key, text] : map) object[key] = text.str();
-  return object.dump(-1, ' ', false, domain::Json::error_handler_t::replace);
+  std::size_t size = 2;
+  for (const auto& [key, text] : map) size += key.size() + text.size() + 6;
+  std::string out;
+  out.reserve(size + size / 8);
+  out += '{';
+  for (const auto& [key, text] : map) {
+    if (out.size() > 1) out += ',';
+    domain::appendJsonString(key, out);
+    out += ':';
+    domain::appendJsonString(text.str(), out);
+  }
+  out += '}';
+  return out;
 }
 
 }  // namespace plumora::persistence

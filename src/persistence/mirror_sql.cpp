@@ -1,12 +1,17 @@
 #include "persistence/mirror_sql.h"
 
+#include <charconv>
+#include <limits>
 #include <vector>
 
 namespace plumora::persistence {
 namespace {
 
 constexpr std::string_view kReadAll =
-    "SELECT key, value FROM app_storage WHERE key LIKE $1 ORDER BY key";
+    "SELECT key, value, updated_at FROM app_storage WHERE key LIKE $1 ORDER BY key";
+constexpr std::string_view kReadStamps =
+    "SELECT key, updated_at FROM app_storage WHERE key LIKE $1 ORDER BY key";
+constexpr std::string_view kReadValue = "SELECT value FROM app_storage WHERE key = $1";
 constexpr std::string_view kReadRevision =
     "SELECT value FROM app_meta WHERE key = 'storage_revision' LIMIT 1";
 constexpr std::string_view kWriteRow =
@@ -21,6 +26,9 @@ constexpr std::string_view kAddSnapshot =
 constexpr std::string_view kTrimSnapshots =
     "DELETE FROM storage_snapshots WHERE id NOT IN "
     "(SELECT id FROM storage_snapshots ORDER BY id DESC LIMIT $1)";
+
+// A stamp that is not an integer matches no other, so its row is always read.
+constexpr std::int64_t kNoStamp = std::numeric_limits<std::int64_t>::min();
 
 using Step = std::pair<std::string_view, std::vector<SqlValue>>;
 
@@ -46,12 +54,21 @@ Outcome<Done> executeInOneTransaction(Database& database, const std::vector<Step
   return done;
 }
 
+// Runs `read` inside one read transaction, so everything it reads is of one commit.
+template <typename T, typename Read>
+Outcome<T> readTogether(Database& database, Read read) {
+  if (auto begun = database.execute("BEGIN"); !begun.ok()) return Failure{begun.error()};
+  Outcome<T> result = read();
+  database.execute(result.ok() ? "COMMIT" : "ROLLBACK");
+  return result;
+}
+
 // Rows, removals, then the revision (so a reader that sees it finds rows at least
 // that new).
 std::vector<Step> rowSteps(const EntryDiff& diff, std::int64_t flushTimeMs) {
   std::vector<Step> steps;
   for (const auto& [key, text] : diff.upserts) {
-    steps.push_back({kWriteRow, {key, text.str(), flushTimeMs}});
+    steps.push_back({kWriteRow, {key, storedValueOf(text.str()), flushTimeMs}});
   }
   for (const auto& key : diff.removals) steps.push_back({kDeleteRow, {key}});
   steps.push_back({kWriteRevision, {std::to_string(flushTimeMs)}});
@@ -70,19 +87,100 @@ std::string textOf(const SqlValue& value) {
   return {};
 }
 
-}  // namespace
+std::int64_t stampOf(const SqlValue& value) {
+  const auto* integer = std::get_if<std::int64_t>(&value);
+  return integer ? *integer : kNoStamp;
+}
 
-Outcome<EntryMap> readAllEntries(Database& database) {
-  auto rows = database.select(kReadAll, {std::string(keys::kKeyPrefix) + "%"});
+SharedText valueOfRow(std::string stored) {
+  const auto value = valueOfStored(stored);
+  if (value.size() != stored.size()) stored.resize(value.size());
+  return SharedText(std::move(stored));
+}
+
+std::string mirroredKeys() { return std::string(keys::kKeyPrefix) + "%"; }
+
+std::optional<std::int64_t> revisionNumber(std::string_view revision) {
+  std::int64_t number = 0;
+  const auto [end, error] =
+      std::from_chars(revision.data(), revision.data() + revision.size(), number);
+  if (error != std::errc() || end != revision.data() + revision.size()) return std::nullopt;
+  return number;
+}
+
+// Stamps order the rows only while the revisions move forward.
+bool stampsCanBeTrusted(const DatabaseEntries& known, std::string_view revision) {
+  const auto before = revisionNumber(known.revision);
+  const auto now = revisionNumber(revision);
+  return !known.stamps.empty() && before && now && *now > *before;
+}
+
+Outcome<DatabaseEntries> readEveryRow(Database& database, std::string revision) {
+  auto rows = database.select(kReadAll, {mirroredKeys()});
   if (!rows.ok()) return Failure{rows.error()};
-  EntryMap map;
+  DatabaseEntries read{{}, std::move(revision), {}};
   for (auto& row : rows.value()) {
     auto key = std::get_if<std::string>(&row["key"]);
     auto value = std::get_if<std::string>(&row["value"]);
     // LIKE ignores case; only keys that really carry the prefix are mirrored.
-    if (key && value && isMirroredKey(*key)) map.emplace(*key, SharedText(std::move(*value)));
+    if (!key || !value || !isMirroredKey(*key)) continue;
+    read.stamps.emplace(*key, stampOf(row["updated_at"]));
+    read.entries.emplace(*key, valueOfRow(std::move(*value)));
   }
-  return map;
+  return read;
+}
+
+// The rows whose stamps moved since `known`, and `known`'s own texts of the others.
+Outcome<DatabaseEntries> readRowsThatMoved(Database& database, const DatabaseEntries& known,
+                                           std::string revision) {
+  auto rows = database.select(kReadStamps, {mirroredKeys()});
+  if (!rows.ok()) return Failure{rows.error()};
+  DatabaseEntries read{{}, std::move(revision), {}};
+  for (auto& row : rows.value()) {
+    auto key = std::get_if<std::string>(&row["key"]);
+    if (!key || !isMirroredKey(*key)) continue;
+    const std::int64_t stamp = stampOf(row["updated_at"]);
+    const auto stampBefore = known.stamps.find(*key);
+    const auto textBefore = known.entries.find(*key);
+    if (stamp != kNoStamp && stampBefore != known.stamps.end() && stampBefore->second == stamp &&
+        textBefore != known.entries.end()) {
+      read.stamps.emplace(*key, stamp);
+      read.entries.emplace(*key, textBefore->second);
+      continue;
+    }
+    auto values = database.select(kReadValue, {*key});
+    if (!values.ok()) return Failure{values.error()};
+    if (values.value().empty()) continue;
+    auto value = std::get_if<std::string>(&values.value().front()["value"]);
+    if (!value) continue;
+    read.stamps.emplace(*key, stamp);
+    read.entries.emplace(*key, valueOfRow(std::move(*value)));
+  }
+  return read;
+}
+
+}  // namespace
+
+std::string storedValueOf(const std::string& text) {
+  if (text.size() < kPaddedValueStep || text.ends_with(' ')) return text;
+  const std::size_t capacity = (text.size() / kPaddedValueStep + 1) * kPaddedValueStep;
+  std::string stored;
+  stored.reserve(capacity);
+  stored.append(text);
+  stored.append(capacity - text.size(), ' ');
+  return stored;
+}
+
+std::string_view valueOfStored(std::string_view stored) {
+  if (stored.size() < kPaddedValueStep || stored.size() % kPaddedValueStep != 0) return stored;
+  const auto last = stored.find_last_not_of(' ');
+  return stored.substr(0, last == std::string_view::npos ? 0 : last + 1);
+}
+
+Outcome<EntryMap> readAllEntries(Database& database) {
+  auto read = readEveryRow(database, {});
+  if (!read.ok()) return Failure{read.error()};
+  return std::move(read).value().entries;
 }
 
 Outcome<std::string> readRevision(Database& database) {
@@ -92,27 +190,37 @@ Outcome<std::string> readRevision(Database& database) {
   return textOf(rows.value().front()["value"]);
 }
 
-Outcome<bool> writeChangedRows(Database& database, const EntryMap& baseline,
-                               const EntryMap& current, std::int64_t flushTimeMs) {
-  const EntryDiff diff = diffEntries(baseline, current);
-  if (diff.empty()) return false;
-  auto done = executeInOrder(database, rowSteps(diff, flushTimeMs));
-  if (!done.ok()) return Failure{done.error()};
-  return true;
+Outcome<DatabaseEntries> readDatabaseEntries(Database& database) {
+  return readTogether<DatabaseEntries>(database, [&database]() -> Outcome<DatabaseEntries> {
+    auto revision = readRevision(database);
+    if (!revision.ok()) return Failure{revision.error()};
+    return readEveryRow(database, std::move(revision).value());
+  });
 }
 
-Outcome<Done> writeSnapshot(Database& database, const EntryMap& current,
-                            std::int64_t flushTimeMs) {
-  return executeInOrder(database, snapshotSteps(current, flushTimeMs));
+Outcome<std::optional<DatabaseEntries>> readChangedEntries(Database& database,
+                                                           const DatabaseEntries& known) {
+  using Changed = std::optional<DatabaseEntries>;
+  return readTogether<Changed>(database, [&]() -> Outcome<Changed> {
+    auto revision = readRevision(database);
+    if (!revision.ok()) return Failure{revision.error()};
+    if (revision.value().empty() || revision.value() == known.revision) return Changed();
+    auto read = stampsCanBeTrusted(known, revision.value())
+                    ? readRowsThatMoved(database, known, std::move(revision).value())
+                    : readEveryRow(database, std::move(revision).value());
+    if (!read.ok()) return Failure{read.error()};
+    return Changed(std::move(read).value());
+  });
 }
 
 Outcome<bool> flushEntries(Database& database, const EntryMap& baseline, const EntryMap& current,
                            std::int64_t flushTimeMs) {
-  auto written = writeChangedRows(database, baseline, current, flushTimeMs);
-  if (!written.ok() || !written.value()) return written;
-  if (auto done = writeSnapshot(database, current, flushTimeMs); !done.ok()) {
-    return Failure{done.error()};
-  }
+  const EntryDiff diff = diffEntries(baseline, current);
+  if (diff.empty()) return false;
+  auto steps = rowSteps(diff, flushTimeMs);
+  for (auto& step : snapshotSteps(current, flushTimeMs)) steps.push_back(std::move(step));
+  auto done = executeInOneTransaction(database, steps);
+  if (!done.ok()) return Failure{done.error()};
   return true;
 }
 
@@ -125,14 +233,6 @@ Outcome<Done> copyStoreIntoDatabase(Database& database, const EntryMap& database
   auto steps = rowSteps(diff, flushTimeMs);
   for (auto& step : snapshotSteps(store, flushTimeMs)) steps.push_back(std::move(step));
   return executeInOneTransaction(database, steps);
-}
-
-Outcome<DatabaseEntries> readDatabaseEntries(Database& database) {
-  auto revision = readRevision(database);
-  if (!revision.ok()) return Failure{revision.error()};
-  auto entries = readAllEntries(database);
-  if (!entries.ok()) return Failure{entries.error()};
-  return DatabaseEntries{std::move(entries).value(), std::move(revision).value()};
 }
 
 std::int64_t flushTimeAfter(std::int64_t nowMs, std::string_view lastRevision) {

@@ -1,38 +1,13 @@
 #include "persistence/storage_mirror.h"
 
+#include <utility>
+
 #include "persistence/mirror_sql.h"
 
 namespace plumora::persistence {
 namespace {
 
 using Started = Answer<std::shared_ptr<StorageMirror>>;
-
-struct FlushResult {
-  bool written = false;
-  std::string revision;
-};
-
-// What a write step did, and the revision the database holds after it.
-Outcome<FlushResult> withRevision(Database& database, Outcome<bool> written) {
-  if (!written.ok()) return Failure{written.error()};
-  auto revision = readRevision(database);
-  if (!revision.ok()) return Failure{revision.error()};
-  return FlushResult{written.value(), std::move(revision).value()};
-}
-
-// The database's content when its revision differs from `known`; nothing otherwise.
-Outcome<std::optional<DatabaseEntries>> readIfChanged(Database& database,
-                                                      const std::string& known) {
-  auto revision = readRevision(database);
-  if (!revision.ok()) return Failure{revision.error()};
-  if (revision.value().empty() || revision.value() == known) {
-    return std::optional<DatabaseEntries>();
-  }
-  auto entries = readAllEntries(database);
-  if (!entries.ok()) return Failure{entries.error()};
-  return std::optional<DatabaseEntries>(
-      DatabaseEntries{std::move(entries).value(), std::move(revision).value()});
-}
 
 constexpr std::string_view kStoreRefused = "the working store refused a write";
 
@@ -50,6 +25,8 @@ bool databaseWins(const EntryMap& databaseRows, const std::string& revision,
 StorageMirror::StorageMirror(MirrorRole role, MirrorContext context)
     : role_(role), context_(std::move(context)) {}
 
+// The store may be gone by now when the mirror was never stopped; its listener then
+// finds no mirror and does nothing.
 StorageMirror::~StorageMirror() { context_.scheduler.cancel(timer_); }
 
 void startStorageMirror(MirrorRole role, MirrorContext context, Started started) {
@@ -79,6 +56,7 @@ void StorageMirror::choose(DatabaseEntries database, Started started) {
       return started(Failure{std::string(kStoreRefused)});
     }
     baseline_ = std::move(database.entries);
+    stamps_ = std::move(database.stamps);
     startTicking();
     return started(shared_from_this());
   }
@@ -113,6 +91,25 @@ void StorageMirror::startTicking() {
   timer_ = context_.scheduler.every(period, [weak = weak_from_this()] {
     if (auto self = weak.lock()) self->tick();
   });
+  if (role_ == MirrorRole::Writer) followStore();
+}
+
+void StorageMirror::followStore() {
+  storeListener_ = context_.store.subscribe([weak = weak_from_this()](std::string_view key) {
+    if (auto self = weak.lock()) self->storeChanged(key);
+  });
+}
+
+// Every change of this turn of the event loop goes into one flush at the next turn.
+void StorageMirror::storeChanged(std::string_view key) {
+  if (flushPosted_ || stopping_ || !isMirroredKey(key)) return;
+  flushPosted_ = true;
+  context_.scheduler.post([weak = weak_from_this()] {
+    const auto self = weak.lock();
+    if (!self) return;
+    self->flushPosted_ = false;
+    self->tickNowOrWhenIdle();
+  });
 }
 
 // ---- ticks ----
@@ -132,35 +129,18 @@ void StorageMirror::writerStep() {
     return tickEnded(std::nullopt);
   }
   const std::int64_t flushTime = flushTimeAfter(context_.scheduler.now(), revision_);
-  context_.sql.run<FlushResult>(
+  context_.sql.run<bool>(
       context_.database,
       [baseline = baseline_, current, flushTime](Database& database) {
-        return withRevision(database, writeChangedRows(database, baseline, current, flushTime));
+        return flushEntries(database, baseline, current, flushTime);
       },
-      [self = shared_from_this(), current, flushTime](Outcome<FlushResult> flushed) mutable {
+      [self = shared_from_this(), current, flushTime](Outcome<bool> flushed) mutable {
         if (!flushed.ok()) return self->tickEnded(flushed.error());
-        if (!flushed.value().written) return self->tickEnded(std::nullopt);
-        self->revision_ = flushed.value().revision;
-        if (self->context_.flushed) self->context_.flushed();
-        // The rows are in: a reader told just now reaches the SQL thread before the
-        // snapshot (a copy of the whole store, history included) does.
-        self->context_.scheduler.post([self, current = std::move(current), flushTime]() mutable {
-          self->snapshotStep(std::move(current), flushTime);
-        });
-      });
-}
-
-// The baseline moves only once the whole flush is in; a failed snapshot makes the
-// next flush write the same rows again, which is harmless.
-void StorageMirror::snapshotStep(EntryMap current, std::int64_t flushTime) {
-  context_.sql.run<Done>(
-      context_.database,
-      [current, flushTime](Database& database) {
-        return writeSnapshot(database, current, flushTime);
-      },
-      [self = shared_from_this(), current](Outcome<Done> written) mutable {
-        if (!written.ok()) return self->tickEnded(written.error());
         self->baseline_ = std::move(current);
+        if (flushed.value()) {
+          self->revision_ = std::to_string(flushTime);
+          if (self->context_.flushed) self->context_.flushed();
+        }
         self->tickEnded(std::nullopt);
       });
 }
@@ -168,7 +148,9 @@ void StorageMirror::snapshotStep(EntryMap current, std::int64_t flushTime) {
 void StorageMirror::readerStep() {
   context_.sql.run<std::optional<DatabaseEntries>>(
       context_.database,
-      [known = revision_](Database& database) { return readIfChanged(database, known); },
+      [known = DatabaseEntries{baseline_, revision_, stamps_}](Database& database) {
+        return readChangedEntries(database, known);
+      },
       [self = shared_from_this()](Outcome<std::optional<DatabaseEntries>> read) mutable {
         if (!read.ok()) return self->tickEnded(read.error());
         if (!read.value()) return self->tickEnded(std::nullopt);
@@ -183,6 +165,7 @@ void StorageMirror::takeDatabase(DatabaseEntries database) {
   }
   baseline_ = std::move(database.entries);
   revision_ = std::move(database.revision);
+  stamps_ = std::move(database.stamps);
   if (context_.announce) {
     context_.announce(
         domain::Json{{"type", "sqlite-state-updated"}, {"updatedAt", context_.scheduler.now()}});
@@ -225,6 +208,7 @@ void StorageMirror::stop(std::function<void()> stopped) {
   stopping_ = true;
   onStopped_ = std::move(stopped);
   context_.scheduler.cancel(timer_);
+  if (storeListener_) context_.store.unsubscribe(*std::exchange(storeListener_, std::nullopt));
   if (role_ == MirrorRole::Reader) return finishStop();
   if (!busy_) runFinalFlush();
 }

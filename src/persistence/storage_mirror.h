@@ -39,8 +39,11 @@ struct MirrorContext {
 // Keeps one window's working store and the database in step. Everything here runs
 // on the event loop; the database work runs on the SQL thread from copies of the
 // maps, so a tick never waits on the disk. A tick that meets a running one is
-// dropped. The store, the log and the scheduler must outlive the mirror until it
-// has stopped.
+// dropped. A writer also flushes at the next turn of the event loop after a change of
+// its store (every change of that turn together; a change during a flush is flushed
+// right after it), so a change the operator saw is in the database within the time of
+// a flush; its ticks remain the upper bound and retry a failed flush. The store, the
+// log and the scheduler must outlive the mirror until it has stopped.
 class StorageMirror : public std::enable_shared_from_this<StorageMirror> {
  public:
   static constexpr std::int64_t kWriterPeriodMs = 250;
@@ -73,11 +76,12 @@ class StorageMirror : public std::enable_shared_from_this<StorageMirror> {
   void choose(DatabaseEntries database, Answer<std::shared_ptr<StorageMirror>> started);
   void copyStoreIntoDatabase(EntryMap databaseRows, Answer<std::shared_ptr<StorageMirror>> started);
   void startTicking();
+  void followStore();
+  void storeChanged(std::string_view key);
 
   void tick();
   void tickNowOrWhenIdle();
   void writerStep();
-  void snapshotStep(EntryMap current, std::int64_t flushTime);
   void readerStep();
   void takeDatabase(DatabaseEntries database);
   void tickEnded(const std::optional<std::string>& error);
@@ -88,7 +92,13 @@ class StorageMirror : public std::enable_shared_from_this<StorageMirror> {
   MirrorContext context_;
   EntryMap baseline_;
   std::string revision_;
+  // A reader's stamps of the rows its baseline holds; empty when the baseline is not
+  // what the database held (the next read then takes every row).
+  RowStamps stamps_;
   platform::TimerId timer_ = 0;
+  std::optional<WorkingStore::ListenerId> storeListener_;
+  // A flush is posted for the next turn of the event loop.
+  bool flushPosted_ = false;
   bool busy_ = false;
   // A tick was asked for while one ran (hidden window, changed database).
   bool tickWhenIdle_ = false;

@@ -7,6 +7,7 @@
 
 #include "domain/json_codec.h"
 #include "persistence/memory_working_store.h"
+#include "persistence/mirror_sql.h"
 #include "persistence_harness.h"
 
 namespace plumora::persistence {
@@ -64,6 +65,14 @@ class StorageMirrorTest : public ::testing::Test {
     for (const auto& mirror : mirrors) {
       while (mirror->busy()) ASSERT_TRUE(scheduler.waitForPosted());
     }
+  }
+
+  // Runs what the event loop has to do without moving virtual time: the posted
+  // flushes and whatever the SQL thread answers.
+  void nextTurns() {
+    scheduler.runPosted();
+    settle();
+    scheduler.runPosted();
   }
 
   // Moves virtual time on in steps of 10 ms, settling after each step.
@@ -259,24 +268,27 @@ TEST_F(StorageMirrorTest, AnUnchangedStoreWritesNothingForAMinute) {
   }
 }
 
-TEST_F(StorageMirrorTest, ChangesAndRemovalsReachTheDatabaseOnTheNextWriterTick) {
+TEST_F(StorageMirrorTest, ChangesOfOneTurnReachTheDatabaseTogetherAtTheNextTurn) {
   operatorStore.set("plumora-players-v1", "[1]");
   operatorStore.set("plumora-raffle-winners-v1", "[\"a\"]");
   ASSERT_TRUE(start(MirrorRole::Writer, operatorStore));
+  const auto now = scheduler.now();
 
   operatorStore.set("plumora-players-v1", "[1,2]");
+  operatorStore.set("plumora-players-v1", "[1,2,3]");
   operatorStore.remove("plumora-raffle-winners-v1");
-  runFor(240);
-  EXPECT_EQ(probe().storage().at("plumora-players-v1"), "[1]") << "not before the tick";
-  runFor(10);
-  const auto flushedAt = scheduler.now();
+  EXPECT_EQ(probe().storage().at("plumora-players-v1"), "[1]") << "not within the turn";
+  nextTurns();
 
   auto database = probe();
-  EXPECT_EQ(database.storage(), (Entries{{"plumora-players-v1", "[1,2]"}}));
-  EXPECT_EQ(database.revision(), std::to_string(flushedAt));
+  EXPECT_EQ(scheduler.now(), now) << "no tick was needed";
+  EXPECT_EQ(flushesTold, 1);
+  EXPECT_EQ(database.storage(), (Entries{{"plumora-players-v1", "[1,2,3]"}}));
+  // In the millisecond of the first copy: the revision moves on by one.
+  EXPECT_EQ(database.revision(), std::to_string(now + 1));
   EXPECT_EQ(database.snapshotIds().size(), 2u);
   EXPECT_EQ(domain::parseJson(database.newestSnapshotPayload()),
-            Json({{"plumora-players-v1", "[1,2]"}}));
+            Json({{"plumora-players-v1", "[1,2,3]"}}));
 }
 
 TEST_F(StorageMirrorTest, AReaderOnAnEmptyDatabaseWaitsForTheWritersFirstFlush) {
@@ -328,14 +340,14 @@ TEST_F(StorageMirrorTest, AReaderToldOfAFlushReadsWithoutWaitingForItsPoll) {
 
   runFor(550);
   EXPECT_EQ(flushesTold, 0) << "ticks that write nothing tell nobody";
-  // The writer ticks next at 750 ms into the run, the reader polls next at 1000 ms.
+  // The reader polls next at 1000 ms into the run.
   operatorStore.set("plumora-players-v1", "[\"lee\"]");
-  runFor(210);
+  nextTurns();
   EXPECT_EQ(flushesTold, 1);
   EXPECT_EQ(contentOf(participantStore), (Entries{{"plumora-players-v1", "[\"lee\"]"}}));
   ASSERT_EQ(announcements.size(), 1u);
-  EXPECT_EQ(announcements.front()["updatedAt"], startedAt + 750);
-  EXPECT_EQ(probe().snapshotIds().size(), 1u) << "the snapshot still follows";
+  EXPECT_EQ(announcements.front()["updatedAt"], startedAt + 550);
+  EXPECT_EQ(probe().snapshotIds().size(), 1u) << "the flush came with its snapshot";
 }
 
 TEST_F(StorageMirrorTest, AReaderToldWhileItReadsReadsAgainRightAfter) {
@@ -374,7 +386,7 @@ TEST_F(StorageMirrorTest, AReaderToldWhileItReadsReadsAgainRightAfter) {
   EXPECT_EQ(contentOf(participantStore), (Entries{{"plumora-courts-v1", "{}"}}));
 }
 
-TEST_F(StorageMirrorTest, AFlushCutOffAtItsThirdRequestIsCompletedByTheNextTick) {
+TEST_F(StorageMirrorTest, AFlushThatFailsHalfwayLeavesTheDatabaseAsItWasAndATickRetriesIt) {
   ASSERT_TRUE(start(MirrorRole::Writer, operatorStore));
   ASSERT_TRUE(
       execute("CREATE TRIGGER refuse_c BEFORE INSERT ON app_storage "
@@ -383,10 +395,10 @@ TEST_F(StorageMirrorTest, AFlushCutOffAtItsThirdRequestIsCompletedByTheNextTick)
   for (const std::string key : {"plumora-a-v1", "plumora-b-v1", "plumora-c-v1"}) {
     operatorStore.set(key, "[\"" + key + "\"]");
   }
-  runFor(250);
+  nextTurns();
   EXPECT_EQ(log.lines(),
             std::vector<std::string>{"PLUMORA SQLite synchronization failed: disk is full"});
-  EXPECT_EQ(probe().storage().size(), 2u);
+  EXPECT_TRUE(probe().storage().empty()) << "the rows before the failure were rolled back";
   EXPECT_FALSE(probe().revision());
   EXPECT_TRUE(probe().snapshotIds().empty());
 
@@ -400,6 +412,93 @@ TEST_F(StorageMirrorTest, AFlushCutOffAtItsThirdRequestIsCompletedByTheNextTick)
       3u);
   EXPECT_EQ(database.snapshotIds().size(), 1u);
   EXPECT_EQ(log.lines().size(), 1u);
+}
+
+// A reader that holds the rows it read last reads again only the rows whose stamps
+// moved: here the history's text changes behind its unchanged stamp, which only a
+// reader that reads every row would see.
+TEST_F(StorageMirrorTest, AReaderReadsOnlyTheRowsWhoseStampsMoved) {
+  operatorStore.set("plumora-game-history-v1", "[\"h1\"]");
+  operatorStore.set("plumora-current-match-v1", "{\"b\":1}");
+  auto writer = start(MirrorRole::Writer, operatorStore);
+  auto reader = start(MirrorRole::Reader, participantStore);
+  ASSERT_TRUE(writer && reader);
+  ASSERT_TRUE(execute("UPDATE app_storage SET value = '[\"behind\"]' "
+                      "WHERE key = 'plumora-game-history-v1'")
+                  .ok());
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    const char* historySeen;
+  };
+  const Case cases[] = {
+      {"the board moves", [this] { operatorStore.set("plumora-current-match-v1", "{\"b\":2}"); },
+       "[\"h1\"]"},
+      {"a key comes and one goes",
+       [this] {
+         operatorStore.set("plumora-raffle-winners-v1", "[\"p\"]");
+         operatorStore.remove("plumora-current-match-v1");
+       },
+       "[\"h1\"]"},
+      {"the revision goes back (the clock was set back)",
+       [this] {
+         ASSERT_TRUE(
+             execute("UPDATE app_meta SET value = '5' WHERE key = 'storage_revision'").ok());
+       },
+       "[\"behind\"]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    scheduler.advance(1);
+    c.change();
+    nextTurns();
+    reader->databaseChanged();
+    nextTurns();
+    auto expected = mirroredPart(contentOf(operatorStore));
+    expected["plumora-game-history-v1"] = c.historySeen;
+    EXPECT_EQ(contentOf(participantStore), expected);
+  }
+}
+
+// A long value is stored followed by blanks up to the next whole MiB, so that changing
+// a part of it keeps the row's size; whoever reads it through the mirror gets the text
+// itself.
+TEST_F(StorageMirrorTest, ALongValueIsStoredPaddedAndReadBackAsItself) {
+  constexpr std::size_t kMiB = kPaddedValueStep;
+  const std::string history = "[\"" + std::string(kMiB + 100, 'a') + "\"]";
+  const std::string grown = "[\"" + std::string(kMiB + 5000, 'a') + "\",\"b\"]";
+  const std::string endsInBlank = "[\"" + std::string(kMiB, 'c') + "\"] ";
+  operatorStore.set("plumora-game-history-v1", history);
+  operatorStore.set("plumora-small-v1", "[1] ");
+  auto writer = start(MirrorRole::Writer, operatorStore);
+  auto reader = start(MirrorRole::Reader, participantStore);
+  ASSERT_TRUE(writer && reader);
+  tellReader = [reader] { reader->databaseChanged(); };
+
+  const auto stored = [this](const char* key) { return probe().storage().at(key); };
+  EXPECT_EQ(stored("plumora-game-history-v1").size(), 2 * kMiB);
+  EXPECT_EQ(stored("plumora-game-history-v1"),
+            history + std::string(2 * kMiB - history.size(), ' '));
+  EXPECT_TRUE(domain::parseJson(stored("plumora-game-history-v1"))) << "JSON with blanks after it";
+  EXPECT_EQ(stored("plumora-small-v1"), "[1] ");
+
+  operatorStore.set("plumora-game-history-v1", grown);
+  nextTurns();
+  EXPECT_EQ(stored("plumora-game-history-v1").size(), 2 * kMiB) << "the row kept its size";
+  EXPECT_EQ(participantStore.get("plumora-game-history-v1")->str(), grown);
+  EXPECT_EQ(domain::parseJson(probe().newestSnapshotPayload())->at("plumora-game-history-v1"),
+            grown);
+
+  operatorStore.set("plumora-game-history-v1", endsInBlank);
+  nextTurns();
+  EXPECT_EQ(stored("plumora-game-history-v1"), endsInBlank) << "a blank of its own is kept";
+  EXPECT_EQ(participantStore.get("plumora-game-history-v1")->str(), endsInBlank);
+
+  // A restart reads the texts themselves.
+  MemoryWorkingStore restarted;
+  ASSERT_TRUE(start(MirrorRole::Writer, restarted));
+  EXPECT_EQ(contentOf(restarted), mirroredPart(contentOf(operatorStore)));
 }
 
 TEST_F(StorageMirrorTest, OnlyTheTwentyNewestSnapshotsAreKeptAndIdsKeepCounting) {
@@ -421,21 +520,29 @@ TEST_F(StorageMirrorTest, OnlyTheTwentyNewestSnapshotsAreKeptAndIdsKeepCounting)
             Json({{"plumora-players-v1", "26"}}));
 }
 
-TEST_F(StorageMirrorTest, ATickThatMeetsARunningFlushIsDropped) {
+// A burst of changes while a flush runs costs one more flush, right after it; ticks
+// that meet the running flush are dropped.
+TEST_F(StorageMirrorTest, ChangesDuringAFlushAreFlushedTogetherRightAfterIt) {
   ASSERT_TRUE(start(MirrorRole::Writer, operatorStore));
-  operatorStore.set("plumora-players-v1", "1");
+  const auto now = scheduler.now();
   auto release = blockSqlThread();
-  scheduler.advance(250);  // this flush waits behind the blocked request
-  operatorStore.set("plumora-players-v1", "2");
-  scheduler.advance(250);  // meets the running flush
+  operatorStore.set("plumora-players-v1", "1");
+  scheduler.runPosted();  // this flush waits behind the blocked request
+  ASSERT_TRUE(mirrors.front()->busy());
+  for (int change = 2; change <= 50; ++change) {
+    operatorStore.set("plumora-players-v1", std::to_string(change));
+    scheduler.runPosted();
+  }
+  scheduler.advance(250);  // the tick meets the running flush
   release.set_value();
   settle();
-  EXPECT_EQ(probe().storage().at("plumora-players-v1"), "1");
-  EXPECT_EQ(probe().snapshotIds().size(), 1u);
 
-  runFor(250);
-  EXPECT_EQ(probe().storage().at("plumora-players-v1"), "2");
+  EXPECT_EQ(flushesTold, 2);
+  EXPECT_EQ(probe().storage().at("plumora-players-v1"), "50");
   EXPECT_EQ(probe().snapshotIds().size(), 2u);
+  EXPECT_EQ(probe().revision(), std::to_string(now + 250));
+  runFor(1000);
+  EXPECT_EQ(flushesTold, 2);
 }
 
 TEST_F(StorageMirrorTest, HidingTheWindowFlushesAtOnceAndAfterARunningFlush) {
