@@ -7,7 +7,7 @@ namespace {
 
 // The length of the well-formed UTF-8 sequence that starts at `at` (a byte of 0x80 or
 // more), or 0 when it is malformed (overlong, a surrogate, past U+10FFFF, cut short).
-std::size_t utf8Length(const std::string& text, std::size_t at) {
+std::size_t utf8Length(std::string_view text, std::size_t at) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(at);
   std::size_t length = 0;
@@ -51,9 +51,9 @@ void appendEscape(unsigned char c, std::string& out) {
   }
 }
 
-void appendString(const std::string& text, std::string& out) {
-  const std::size_t start = out.size();
-  out += '"';
+// Appends the escaped characters of `text`, without quotes; false when it is not
+// well-formed UTF-8 (what was appended is then left for the caller to take back).
+bool appendStringBody(std::string_view text, std::string& out) {
   std::size_t plain = 0;
   for (std::size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
@@ -63,12 +63,7 @@ void appendString(const std::string& text, std::string& out) {
     }
     if (c >= 0x80) {
       const std::size_t length = utf8Length(text, i);
-      if (length == 0) {
-        // Malformed text is written as the library writes it, with replacement characters.
-        out.resize(start);
-        out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
-        return;
-      }
+      if (length == 0) return false;
       i += length;
       continue;
     }
@@ -76,7 +71,19 @@ void appendString(const std::string& text, std::string& out) {
     appendEscape(c, out);
     plain = ++i;
   }
-  out.append(text, plain, std::string::npos);
+  out.append(text, plain, std::string_view::npos);
+  return true;
+}
+
+void appendString(const std::string& text, std::string& out) {
+  const std::size_t start = out.size();
+  out += '"';
+  if (!appendStringBody(text, out)) {
+    // Malformed text is written as the library writes it, with replacement characters.
+    out.resize(start);
+    out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return;
+  }
   out += '"';
 }
 
@@ -114,6 +121,10 @@ void append(const Json& value, std::string& out) {
 }  // namespace
 
 void appendJsonString(const std::string& text, std::string& out) { appendString(text, out); }
+
+bool appendJsonStringPart(std::string_view text, std::string& out) {
+  return appendStringBody(text, out);
+}
 
 std::string writeJsonText(const Json& value) {
   std::string out;

@@ -76,8 +76,8 @@ std::vector<Step> rowSteps(const EntryDiff& diff, std::int64_t flushTimeMs) {
 }
 
 // One snapshot of the whole current map and the trim.
-std::vector<Step> snapshotSteps(const EntryMap& current, std::int64_t flushTimeMs) {
-  return {{kAddSnapshot, {flushTimeMs, entriesToJson(current)}},
+std::vector<Step> snapshotSteps(std::string payload, std::int64_t flushTimeMs) {
+  return {{kAddSnapshot, {flushTimeMs, std::move(payload)}},
           {kTrimSnapshots, {std::int64_t{kSnapshotRetention}}}};
 }
 
@@ -215,10 +215,18 @@ Outcome<std::optional<DatabaseEntries>> readChangedEntries(Database& database,
 
 Outcome<bool> flushEntries(Database& database, const EntryMap& baseline, const EntryMap& current,
                            std::int64_t flushTimeMs) {
+  SnapshotPayloads payloads;
+  return flushEntries(database, baseline, current, flushTimeMs, payloads);
+}
+
+Outcome<bool> flushEntries(Database& database, const EntryMap& baseline, const EntryMap& current,
+                           std::int64_t flushTimeMs, SnapshotPayloads& payloads) {
   const EntryDiff diff = diffEntries(baseline, current);
   if (diff.empty()) return false;
   auto steps = rowSteps(diff, flushTimeMs);
-  for (auto& step : snapshotSteps(current, flushTimeMs)) steps.push_back(std::move(step));
+  for (auto& step : snapshotSteps(payloads.payload(current), flushTimeMs)) {
+    steps.push_back(std::move(step));
+  }
   auto done = executeInOneTransaction(database, steps);
   if (!done.ok()) return Failure{done.error()};
   return true;
@@ -231,7 +239,9 @@ Outcome<Done> copyStoreIntoDatabase(Database& database, const EntryMap& database
     if (!store.contains(key)) diff.removals.push_back(key);
   }
   auto steps = rowSteps(diff, flushTimeMs);
-  for (auto& step : snapshotSteps(store, flushTimeMs)) steps.push_back(std::move(step));
+  for (auto& step : snapshotSteps(entriesToJson(store), flushTimeMs)) {
+    steps.push_back(std::move(step));
+  }
   return executeInOneTransaction(database, steps);
 }
 

@@ -8,6 +8,7 @@
 
 #include "persistence/entry_map.h"
 #include "persistence/outcome.h"
+#include "persistence/snapshot_payloads.h"
 #include "persistence/sqlite_database.h"
 
 namespace plumora::persistence {
@@ -63,6 +64,9 @@ Outcome<std::string> readRevision(Database& database);
 // the same baseline writes everything. Answers whether anything was written.
 Outcome<bool> flushEntries(Database& database, const EntryMap& baseline, const EntryMap& current,
                            std::int64_t flushTimeMs);
+// The same with the JSON strings of the texts kept from the writer's previous flush.
+Outcome<bool> flushEntries(Database& database, const EntryMap& baseline, const EntryMap& current,
+                           std::int64_t flushTimeMs, SnapshotPayloads& payloads);
 
 // The first copy of a writer's store into a database that no flush has finished:
 // every row of the store, the removal of rows the store does not hold (left by a

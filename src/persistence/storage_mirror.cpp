@@ -131,8 +131,8 @@ void StorageMirror::writerStep() {
   const std::int64_t flushTime = flushTimeAfter(context_.scheduler.now(), revision_);
   context_.sql.run<bool>(
       context_.database,
-      [baseline = baseline_, current, flushTime](Database& database) {
-        return flushEntries(database, baseline, current, flushTime);
+      [baseline = baseline_, current, flushTime, payloads = payloads_](Database& database) {
+        return flushEntries(database, baseline, current, flushTime, *payloads);
       },
       [self = shared_from_this(), current, flushTime](Outcome<bool> flushed) mutable {
         if (!flushed.ok()) return self->tickEnded(flushed.error());

@@ -95,6 +95,8 @@ class StorageMirror : public std::enable_shared_from_this<StorageMirror> {
   // A reader's stamps of the rows its baseline holds; empty when the baseline is not
   // what the database held (the next read then takes every row).
   RowStamps stamps_;
+  // A writer's snapshot texts, used only by its flushes on the SQL thread.
+  std::shared_ptr<SnapshotPayloads> payloads_ = std::make_shared<SnapshotPayloads>();
   platform::TimerId timer_ = 0;
   std::optional<WorkingStore::ListenerId> storeListener_;
   // A flush is posted for the next turn of the event loop.

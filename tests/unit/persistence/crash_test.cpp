@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "child/change_script.h"
 #include "domain/json_codec.h"
 #include "persistence/config_directory.h"
 #include "persistence/database_inspection.h"
+#include "persistence/mirror_sql.h"
 #include "persistence/storage_keys.h"
 #include "persistence/store_file.h"
 #include "persistence_harness.h"
@@ -155,6 +162,139 @@ TEST(StorageCrash, AKillAtAnyPointOfTheFirstCopyLosesNoKey) {
     EXPECT_TRUE(probe.storage() == asRows(evening)) << "in the database";
     EXPECT_TRUE(probe.revision().has_value());
     EXPECT_EQ(probe.snapshotIds().size(), 1u);
+  }
+}
+
+// ---- kills at random points after changes ----
+
+// The serial each changed key holds, or none when the key is absent.
+using ChangedState = std::map<std::string, std::optional<std::int64_t>>;
+
+struct AppliedChange {
+  std::int64_t serial = 0;
+  std::int64_t atMicros = 0;  // monotonic clock, shared by both processes
+};
+
+std::int64_t monotonicMicrosNow() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return std::int64_t{now.tv_sec} * 1'000'000 + now.tv_nsec / 1'000;
+}
+
+// The child's account of a run: its changes and when its flushes committed.
+struct ChildRun {
+  std::vector<AppliedChange> applied;
+  std::vector<std::int64_t> flushedAt;
+
+  void read(const std::string& line);
+};
+
+std::optional<AppliedChange> appliedChangeOf(const std::string& line) {
+  long long serial = 0;
+  long long at = 0;
+  if (std::sscanf(line.c_str(), "applied %lld %lld", &serial, &at) != 2) return std::nullopt;
+  return AppliedChange{serial, at};
+}
+
+void ChildRun::read(const std::string& line) {
+  if (const auto change = appliedChangeOf(line)) applied.push_back(*change);
+  long long at = 0;
+  if (std::sscanf(line.c_str(), "flushed %lld", &at) == 1) flushedAt.push_back(at);
+}
+
+// What the database holds of the changed keys; every row must be one whole text of
+// the script.
+ChangedState changedStateIn(const std::filesystem::path& file) {
+  ChangedState state;
+  for (const auto key : ::plumora::persistence::testing::kChangedKeys) state[std::string(key)];
+  if (!std::filesystem::exists(file)) return state;
+  for (const auto& [key, stored] : DatabaseProbe(file).storage()) {
+    const std::string text(valueOfStored(stored));
+    const auto serial = ::plumora::persistence::testing::serialOf(text);
+    EXPECT_TRUE(serial && text == ::plumora::persistence::testing::changedText(*serial))
+        << key << " holds a partial or foreign text";
+    if (serial) state[key] = serial;
+  }
+  return state;
+}
+
+ChangedState afterChanges(ChangedState state, std::int64_t first, std::int64_t count) {
+  for (std::int64_t serial = first; serial < first + count; ++serial) {
+    auto& held = state[std::string(::plumora::persistence::testing::changedKey(serial))];
+    held = ::plumora::persistence::testing::changeRemoves(serial) ? std::nullopt
+                                                                  : std::optional(serial);
+  }
+  return state;
+}
+
+// How many of the run's changes the database holds: the database must hold the state
+// after some number of them (a flush takes all of a moment's store or nothing), and
+// the number must take in every change made 100 ms or more before the kill.
+void expectEveryChangeOlderThan100MsKept(const std::filesystem::path& file,
+                                         const ChangedState& before, std::int64_t first,
+                                         const ChildRun& run, std::int64_t killedAt) {
+  const auto& applied = run.applied;
+  const auto held = changedStateIn(file);
+  std::int64_t required = 0;
+  for (const auto& change : applied) {
+    if (change.atMicros <= killedAt - 100'000) required = change.serial - first + 1;
+  }
+  // One more change may have been made without being printed.
+  std::optional<std::int64_t> kept;
+  for (std::int64_t count = static_cast<std::int64_t>(applied.size()) + 1; count >= 0; --count) {
+    if (afterChanges(before, first, count) == held) {
+      kept = count;
+      break;
+    }
+  }
+  ASSERT_TRUE(kept) << "the database holds no state the store ever had";
+  const auto msBefore = [killedAt](std::int64_t at) {
+    return " " + std::to_string((killedAt - at) / 1000);
+  };
+  std::string changes;
+  for (const auto& change : applied) changes += msBefore(change.atMicros);
+  std::string flushes;
+  for (const auto at : run.flushedAt) flushes += msBefore(at);
+  EXPECT_GE(*kept, required) << "a change made 100 ms or more before the kill was lost; so many "
+                                "ms before it the changes were made:"
+                             << changes << "; and flushes committed:" << flushes;
+}
+
+void expectIntegrity(const std::filesystem::path& file) {
+  const auto integrity = DatabaseProbe(file).rows("PRAGMA integrity_check");
+  ASSERT_EQ(integrity.size(), 1u);
+  EXPECT_EQ(integrity.front().at("integrity_check"), SqlValue("ok"));
+}
+
+// The child keeps changing its store, a change every 0 to 10 ms; it is killed 0 to
+// 120 ms after its first few changes (where the kill falls in real time is the point,
+// hence the sleep), and started again on what it left.
+TEST(StorageCrash, EveryChangeMadeAtLeast100MsBeforeAKillSurvivesIt) {
+  TempDir temp;
+  const auto file = temp.path() / "plumora.db";
+  std::mt19937 random(20240611);
+  for (int run = 0; run < 200; ++run) {
+    SCOPED_TRACE("kill " + std::to_string(run + 1));
+    const auto before = changedStateIn(file);
+    const std::int64_t first = (run + 1) * 10'000;
+    ChildProcess child(PLUMORA_CHANGE_CHILD, {temp.path().string(), std::to_string(first)});
+    ASSERT_EQ(child.readLine(), "started");
+    ChildRun childRun;
+    const auto changesBeforeKill = 1 + random() % 6;
+    while (childRun.applied.size() < changesBeforeKill) {
+      const auto line = child.readLine();
+      ASSERT_TRUE(line) << "the child ended before it was killed";
+      childRun.read(*line);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(random() % 121));
+    const std::int64_t killedAt = monotonicMicrosNow();
+    child.signal(SIGKILL);
+    ASSERT_EQ(child.wait().signal, SIGKILL);
+    while (const auto line = child.readLine()) childRun.read(*line);
+
+    expectIntegrity(file);
+    expectEveryChangeOlderThan100MsKept(file, before, first, childRun, killedAt);
+    if (HasFailure()) break;
   }
 }
 
