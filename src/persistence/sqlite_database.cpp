@@ -21,6 +21,9 @@ namespace {
 constexpr int kBusyTimeoutMs = 5000;
 constexpr const char* kReadWriteSettings[] = {"PRAGMA journal_mode = WAL",
                                               "PRAGMA synchronous = FULL"};
+// What a program that was stopped hard left in the log is folded into the file while
+// the database opens, not by the first flush after it (whose change would wait for it).
+constexpr const char* kFoldLeftoverLog = "PRAGMA wal_checkpoint(PASSIVE)";
 
 struct Finalizer {
   void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -185,6 +188,7 @@ Outcome<Database> Database::open(const std::filesystem::path& file, OpenMode mod
         return Failure{"cannot prepare " + file.string() + ": " + applied.error()};
       }
     }
+    database.execute(kFoldLeftoverLog);  // the next checkpoint folds in what this one could not
   }
   return database;
 }

@@ -29,24 +29,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kCourts = 20;
 
-// The stored board, with the game on court 1 told apart by `serial`.
-domain::MatchBoard board(int serial) {
-  domain::MatchBoard board;
-  for (int court = 1; court <= kCourts; ++court) {
-    board.courtNumbers.push_back(court);
-    const std::string tag = std::to_string(court) + "-" + std::to_string(court == 1 ? serial : 0);
-    domain::CourtMatch game = testing::mixedGame("g" + tag, court, tag);
-    game.startedAt = testing::kLongEveningStart - 60'000;
-    board.matches.push_back(game);
-    for (int waiting = 1; waiting <= 3; ++waiting) {
-      domain::CourtMatch next = testing::mixedGame("w" + tag + std::to_string(waiting), court,
-                                                   tag + "w" + std::to_string(waiting));
-      next.status = domain::MatchStatus::Waiting;
-      board.queues[court].push_back(next);
-    }
-  }
-  return board;
-}
+domain::MatchBoard board(int serial) { return testing::busyBoard(kCourts, serial); }
 
 struct Rig {
   testing::TempFolder folder;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "domain/records.h"
+#include "support/players.h"
 
 // A club that has played for months: a roster and a long game history, and a folder of
 // its own for the database. For benchmarks.
@@ -45,6 +46,26 @@ inline std::vector<domain::CompletedGame> longHistory(int games) {
     list.push_back(std::move(game));
   }
   return list;
+}
+
+// A board of `courts` courts, each with a game and three waiting games; the game on
+// court 1 is told apart by `serial`.
+inline domain::MatchBoard busyBoard(int courts, int serial) {
+  domain::MatchBoard board;
+  for (int court = 1; court <= courts; ++court) {
+    board.courtNumbers.push_back(court);
+    const std::string tag = std::to_string(court) + "-" + std::to_string(court == 1 ? serial : 0);
+    domain::CourtMatch game = mixedGame("g" + tag, court, tag);
+    game.startedAt = kLongEveningStart - 60'000;
+    board.matches.push_back(game);
+    for (int waiting = 1; waiting <= 3; ++waiting) {
+      domain::CourtMatch next = mixedGame("w" + tag + std::to_string(waiting), court,
+                                          tag + "w" + std::to_string(waiting));
+      next.status = domain::MatchStatus::Waiting;
+      board.queues[court].push_back(next);
+    }
+  }
+  return board;
 }
 
 class TempFolder {

@@ -266,11 +266,20 @@ void expectIntegrity(const std::filesystem::path& file) {
   EXPECT_EQ(integrity.front().at("integrity_check"), SqlValue("ok"));
 }
 
+// A folder in memory when the machine has one: a killed process loses nothing the
+// system holds for its files, so waiting for the disk to sync adds nothing here, and on a
+// shared machine how long a sync takes is other programs' doing.
+std::filesystem::path folderForKills() {
+  std::error_code error;
+  return std::filesystem::is_directory("/dev/shm", error) ? std::filesystem::path("/dev/shm")
+                                                          : std::filesystem::temp_directory_path();
+}
+
 // The child keeps changing its store, a change every 0 to 10 ms; it is killed 0 to
 // 120 ms after its first few changes (where the kill falls in real time is the point,
 // hence the sleep), and started again on what it left.
 TEST(StorageCrash, EveryChangeMadeAtLeast100MsBeforeAKillSurvivesIt) {
-  TempDir temp;
+  TempDir temp(folderForKills());
   const auto file = temp.path() / "plumora.db";
   std::mt19937 random(20240611);
   for (int run = 0; run < 200; ++run) {

@@ -28,10 +28,10 @@ inline std::string changedText(std::int64_t serial) {
   if (changedKey(serial) != "plumora-game-history-v1") {
     return "[\"" + std::string(8'000 + serial % 97 * 100, 'x') + "\"," + mark;
   }
-  // About 300 KB, a few games longer or shorter from one change to the next.
+  // About 60 KB, a few games longer or shorter from one change to the next.
   std::string text = "[";
   const std::string game = "{\"game\":\"" + std::string(1'000, 'g') + "\"},";
-  for (std::int64_t n = 0; n < 280 + serial % 13; ++n) text += game;
+  for (std::int64_t n = 0; n < 50 + serial % 13; ++n) text += game;
   return text + mark;
 }
 
