@@ -64,11 +64,11 @@ Outcome<T> readTogether(Database& database, Read read) {
 }
 
 // Rows, removals, then the revision (so a reader that sees it finds rows at least
-// that new).
-std::vector<Step> rowSteps(const EntryDiff& diff, std::int64_t flushTimeMs) {
+// that new). The rows' steps come first, in the order of the diff's upserts.
+std::vector<Step> rowSteps(const EntryDiff& diff, std::int64_t flushTimeMs, FlushTexts& texts) {
   std::vector<Step> steps;
   for (const auto& [key, text] : diff.upserts) {
-    steps.push_back({kWriteRow, {key, storedValueOf(text.str()), flushTimeMs}});
+    steps.push_back({kWriteRow, {key, texts.stored(key, text), flushTimeMs}});
   }
   for (const auto& key : diff.removals) steps.push_back({kDeleteRow, {key}});
   steps.push_back({kWriteRevision, {std::to_string(flushTimeMs)}});
@@ -161,22 +161,6 @@ Outcome<DatabaseEntries> readRowsThatMoved(Database& database, const DatabaseEnt
 
 }  // namespace
 
-std::string storedValueOf(const std::string& text) {
-  if (text.size() < kPaddedValueStep || text.ends_with(' ')) return text;
-  const std::size_t capacity = (text.size() / kPaddedValueStep + 1) * kPaddedValueStep;
-  std::string stored;
-  stored.reserve(capacity);
-  stored.append(text);
-  stored.append(capacity - text.size(), ' ');
-  return stored;
-}
-
-std::string_view valueOfStored(std::string_view stored) {
-  if (stored.size() < kPaddedValueStep || stored.size() % kPaddedValueStep != 0) return stored;
-  const auto last = stored.find_last_not_of(' ');
-  return stored.substr(0, last == std::string_view::npos ? 0 : last + 1);
-}
-
 Outcome<EntryMap> readAllEntries(Database& database) {
   auto read = readEveryRow(database, {});
   if (!read.ok()) return Failure{read.error()};
@@ -213,22 +197,36 @@ Outcome<std::optional<DatabaseEntries>> readChangedEntries(Database& database,
   });
 }
 
-Outcome<bool> flushEntries(Database& database, const EntryMap& baseline, const EntryMap& current,
-                           std::int64_t flushTimeMs) {
-  SnapshotPayloads payloads;
-  return flushEntries(database, baseline, current, flushTimeMs, payloads);
+Outcome<bool> writeChangedRows(Database& database, const EntryMap& baseline,
+                               const EntryMap& current, std::int64_t flushTimeMs,
+                               FlushTexts& texts) {
+  const EntryDiff diff = diffEntries(baseline, current);
+  if (diff.empty()) return false;
+  auto steps = rowSteps(diff, flushTimeMs, texts);
+  auto done = executeInOneTransaction(database, steps);
+  for (std::size_t row = 0; row < diff.upserts.size(); ++row) {
+    texts.giveBack(diff.upserts[row].first, std::move(std::get<std::string>(steps[row].second[1])));
+  }
+  if (!done.ok()) return Failure{done.error()};
+  return true;
+}
+
+Outcome<Done> writeSnapshot(Database& database, const EntryMap& current, std::int64_t flushTimeMs,
+                            FlushTexts& texts) {
+  auto steps = snapshotSteps(texts.payload(current), flushTimeMs);
+  auto done = executeInOneTransaction(database, steps);
+  texts.giveBack(std::move(std::get<std::string>(steps.front().second[1])));
+  return done;
 }
 
 Outcome<bool> flushEntries(Database& database, const EntryMap& baseline, const EntryMap& current,
-                           std::int64_t flushTimeMs, SnapshotPayloads& payloads) {
-  const EntryDiff diff = diffEntries(baseline, current);
-  if (diff.empty()) return false;
-  auto steps = rowSteps(diff, flushTimeMs);
-  for (auto& step : snapshotSteps(payloads.payload(current), flushTimeMs)) {
-    steps.push_back(std::move(step));
+                           std::int64_t flushTimeMs) {
+  FlushTexts texts;
+  auto written = writeChangedRows(database, baseline, current, flushTimeMs, texts);
+  if (!written.ok() || !written.value()) return written;
+  if (auto done = writeSnapshot(database, current, flushTimeMs, texts); !done.ok()) {
+    return Failure{done.error()};
   }
-  auto done = executeInOneTransaction(database, steps);
-  if (!done.ok()) return Failure{done.error()};
   return true;
 }
 
@@ -238,7 +236,8 @@ Outcome<Done> copyStoreIntoDatabase(Database& database, const EntryMap& database
   for (const auto& [key, text] : databaseRows) {
     if (!store.contains(key)) diff.removals.push_back(key);
   }
-  auto steps = rowSteps(diff, flushTimeMs);
+  FlushTexts texts;
+  auto steps = rowSteps(diff, flushTimeMs, texts);
   for (auto& step : snapshotSteps(entriesToJson(store), flushTimeMs)) {
     steps.push_back(std::move(step));
   }

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "persistence/entry_map.h"
+#include "persistence/flush_texts.h"
 #include "persistence/outcome.h"
-#include "persistence/snapshot_payloads.h"
 #include "persistence/sqlite_database.h"
 
 namespace plumora::persistence {
@@ -16,18 +16,6 @@ namespace plumora::persistence {
 // The mirror's statements against the schema; they run on the SQL thread.
 
 inline constexpr int kSnapshotRetention = 20;
-
-// A value at least this long (the game history of many evenings) is stored followed by
-// blanks up to the next multiple of this size. A flush that changes part of it (a game
-// added at the end, or cut off again by an undo) then keeps the row's size, and SQLite
-// writes only the pages whose bytes changed instead of the whole value; JSON readers
-// skip the trailing blanks. Reading a row takes them off again.
-inline constexpr std::size_t kPaddedValueStep = std::size_t{1} << 20;
-
-// The text a value is stored as: the value itself, or a long one padded as above.
-std::string storedValueOf(const std::string& text);
-// The value a stored text holds: the stored text less the blanks of a padded one.
-std::string_view valueOfStored(std::string_view stored);
 
 // Each row's updated_at, the time of the flush that last wrote it.
 using RowStamps = std::map<std::string, std::int64_t, std::less<>>;
@@ -57,16 +45,26 @@ Outcome<std::optional<DatabaseEntries>> readChangedEntries(Database& database,
 // The storage_revision text, or empty when no flush ever happened.
 Outcome<std::string> readRevision(Database& database);
 
-// Writes the difference between baseline and current in one transaction: every
-// changed row, every removal, then the revision (so a reader that sees it finds rows
-// at least that new), one snapshot of the whole current map, and the trim to the
-// newest 20 snapshots. A failure leaves the database as it was, and a later flush from
-// the same baseline writes everything. Answers whether anything was written.
+// A flush is two transactions. The first writes the difference between baseline and
+// current: every changed row, every removal, then the revision (so a reader that sees
+// it finds rows at least that new); the second adds one snapshot of the whole current
+// map and trims the snapshots to the newest 20. The snapshot carries the game history
+// of every evening, ten times as much as the rows a game's end changes, so a reader
+// told of the first need not wait for it. A failure leaves that transaction's part of
+// the database as it was; the caller keeps its baseline until both are in, so the
+// next flush writes the rows again and then its snapshot.
+
+// The first part; answers whether anything was written. `texts` are those the writer
+// kept from its previous flush.
+Outcome<bool> writeChangedRows(Database& database, const EntryMap& baseline,
+                               const EntryMap& current, std::int64_t flushTimeMs,
+                               FlushTexts& texts);
+// The second part.
+Outcome<Done> writeSnapshot(Database& database, const EntryMap& current, std::int64_t flushTimeMs,
+                            FlushTexts& texts);
+// Both parts, one after the other; answers whether anything was written.
 Outcome<bool> flushEntries(Database& database, const EntryMap& baseline, const EntryMap& current,
                            std::int64_t flushTimeMs);
-// The same with the JSON strings of the texts kept from the writer's previous flush.
-Outcome<bool> flushEntries(Database& database, const EntryMap& baseline, const EntryMap& current,
-                           std::int64_t flushTimeMs, SnapshotPayloads& payloads);
 
 // The first copy of a writer's store into a database that no flush has finished:
 // every row of the store, the removal of rows the store does not hold (left by a

@@ -16,11 +16,13 @@ namespace {
 // flushes; the busy timeout covers the short moments when a checkpoint or another
 // process holds a lock, so a request waits a little instead of failing at once.
 // synchronous=FULL makes every committed flush survive a power cut, not only a
-// crash of the program: the evening must not be lost, and a flush is only a handful
-// of commits every 250 ms at most.
+// crash of the program: the evening must not be lost, and a flush is one commit. The
+// page cache of 64 MiB holds a long game history's pages across the flushes that pass
+// the snapshots through it, so comparing the history with its next version and finding
+// the stamps of the rows behind it read memory, not the file.
 constexpr int kBusyTimeoutMs = 5000;
-constexpr const char* kReadWriteSettings[] = {"PRAGMA journal_mode = WAL",
-                                              "PRAGMA synchronous = FULL"};
+constexpr const char* kReadWriteSettings[] = {
+    "PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL", "PRAGMA cache_size = -65536"};
 // What a program that was stopped hard left in the log is folded into the file while
 // the database opens, not by the first flush after it (whose change would wait for it).
 constexpr const char* kFoldLeftoverLog = "PRAGMA wal_checkpoint(PASSIVE)";

@@ -131,16 +131,36 @@ void StorageMirror::writerStep() {
   const std::int64_t flushTime = flushTimeAfter(context_.scheduler.now(), revision_);
   context_.sql.run<bool>(
       context_.database,
-      [baseline = baseline_, current, flushTime, payloads = payloads_](Database& database) {
-        return flushEntries(database, baseline, current, flushTime, *payloads);
+      [baseline = baseline_, current, flushTime, texts = flushTexts_](Database& database) {
+        return writeChangedRows(database, baseline, current, flushTime, *texts);
       },
-      [self = shared_from_this(), current, flushTime](Outcome<bool> flushed) mutable {
-        if (!flushed.ok()) return self->tickEnded(flushed.error());
-        self->baseline_ = std::move(current);
-        if (flushed.value()) {
-          self->revision_ = std::to_string(flushTime);
-          if (self->context_.flushed) self->context_.flushed();
+      [self = shared_from_this(), current, flushTime](Outcome<bool> written) mutable {
+        if (!written.ok()) return self->tickEnded(written.error());
+        if (!written.value()) {
+          self->baseline_ = std::move(current);
+          return self->tickEnded(std::nullopt);
         }
+        self->revision_ = std::to_string(flushTime);
+        if (self->context_.flushed) self->context_.flushed();
+        // The rows are in: a reader told just now reaches the SQL thread before the
+        // snapshot (a copy of the whole store, history included) does.
+        self->context_.scheduler.post([self, current = std::move(current), flushTime]() mutable {
+          self->snapshotStep(std::move(current), flushTime);
+        });
+      });
+}
+
+// The baseline moves only once the whole flush is in; a failed snapshot makes the
+// next flush write the same rows again, which is harmless.
+void StorageMirror::snapshotStep(EntryMap current, std::int64_t flushTime) {
+  context_.sql.run<Done>(
+      context_.database,
+      [current, flushTime, texts = flushTexts_](Database& database) {
+        return writeSnapshot(database, current, flushTime, *texts);
+      },
+      [self = shared_from_this(), current](Outcome<Done> written) mutable {
+        if (!written.ok()) return self->tickEnded(written.error());
+        self->baseline_ = std::move(current);
         self->tickEnded(std::nullopt);
       });
 }

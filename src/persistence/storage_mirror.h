@@ -82,6 +82,7 @@ class StorageMirror : public std::enable_shared_from_this<StorageMirror> {
   void tick();
   void tickNowOrWhenIdle();
   void writerStep();
+  void snapshotStep(EntryMap current, std::int64_t flushTime);
   void readerStep();
   void takeDatabase(DatabaseEntries database);
   void tickEnded(const std::optional<std::string>& error);
@@ -95,8 +96,8 @@ class StorageMirror : public std::enable_shared_from_this<StorageMirror> {
   // A reader's stamps of the rows its baseline holds; empty when the baseline is not
   // what the database held (the next read then takes every row).
   RowStamps stamps_;
-  // A writer's snapshot texts, used only by its flushes on the SQL thread.
-  std::shared_ptr<SnapshotPayloads> payloads_ = std::make_shared<SnapshotPayloads>();
+  // What a writer's flushes keep between them; used only on the SQL thread.
+  std::shared_ptr<FlushTexts> flushTexts_ = std::make_shared<FlushTexts>();
   platform::TimerId timer_ = 0;
   std::optional<WorkingStore::ListenerId> storeListener_;
   // A flush is posted for the next turn of the event loop.

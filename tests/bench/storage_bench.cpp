@@ -3,6 +3,8 @@
 // one game longer, the board changed), its flushes during a burst of 50 changes, one
 // tick over an unchanged store, and the participant window's read and apply after the
 // board changed. Targets at 10 000 games: a flush <= 20 ms, a read and apply <= 10 ms.
+// Times are on the wall clock; the CPU column is the process's (both threads): the
+// rest is the disk.
 
 #include <benchmark/benchmark.h>
 
@@ -44,6 +46,7 @@ struct Rig {
   HistoryWriter historyWriter;
   BoardWriter boardWriter;
   int flushes = 0;
+  Clock::time_point flushedAt;
   bool readerAnnounced = false;
   int serial = 0;
 
@@ -55,7 +58,10 @@ struct Rig {
     historyWriter.write(operatorStore, games, {}, std::nullopt);
     boardWriter.write(operatorStore, testing::busyBoard(kCourts, 0));
     MirrorContext writing{sql, operatorStore, scheduler, log};
-    writing.flushed = [this] { ++flushes; };
+    writing.flushed = [this] {
+      ++flushes;
+      flushedAt = Clock::now();
+    };
     writer = started(MirrorRole::Writer, std::move(writing));
     MirrorContext reading{sql, participantStore, scheduler, log};
     reading.announce = [this](const domain::Json&) { readerAnnounced = true; };
@@ -78,6 +84,7 @@ struct Rig {
 
   // "종료": the history one game longer, the court's next game on the board.
   void endGame() {
+    scheduler.advance(1);
     auto game = games.back();
     game.id = "ended-" + std::to_string(++serial);
     game.completedAt = game.endedAt = game.endedAt + 60'000;
@@ -86,7 +93,10 @@ struct Rig {
     boardWriter.write(operatorStore, testing::busyBoard(kCourts, serial));
   }
 
-  void changeBoard() { boardWriter.write(operatorStore, testing::busyBoard(kCourts, ++serial)); }
+  void changeBoard() {
+    scheduler.advance(1);
+    boardWriter.write(operatorStore, testing::busyBoard(kCourts, ++serial));
+  }
 
   // The next turn of the event loop, and what the SQL thread answers, until both
   // mirrors are idle.
@@ -109,18 +119,26 @@ struct Rig {
   }
 };
 
+// The whole flush: the rows and the revision (the change is then in the database, and
+// a reader told), then the snapshot. `rows_ms` is the first part alone.
 void BM_FlushAfterAGameEnded(benchmark::State& state) {
   Rig rig(static_cast<int>(state.range(0)));
+  double rowsSeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     rig.endGame();
     const int flushes = rig.flushes;
     state.ResumeTiming();
+    const auto start = Clock::now();
     rig.runTurns();
-    state.PauseTiming();
-    if (rig.flushes != flushes + 1) state.SkipWithError("the ended game was not flushed");
-    state.ResumeTiming();
+    rowsSeconds += std::chrono::duration<double>(rig.flushedAt - start).count();
+    if (rig.flushes != flushes + 1) {
+      state.SkipWithError("the ended game was not flushed");
+      break;
+    }
   }
+  state.counters["rows_ms"] =
+      benchmark::Counter(rowsSeconds * 1000, benchmark::Counter::kAvgIterations);
   state.counters["history_bytes"] =
       static_cast<double>(rig.operatorStore.get(keys::kGameHistory)->size());
   rig.reportLog(state);
@@ -130,6 +148,7 @@ BENCHMARK(BM_FlushAfterAGameEnded)
     ->Arg(100)
     ->Arg(10'000)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 // 50 board changes, each in a turn of its own, `range(1)` ms apart: how many flushes
@@ -184,15 +203,20 @@ void BM_ReaderReadAndApplyAfterABoardChange(benchmark::State& state) {
   Rig rig(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
-    rig.changeBoard();
-    rig.runTurns();
+    // A change the reader has not read yet (its own poll may fall in between).
+    do {
+      rig.changeBoard();
+      rig.runTurns();
+    } while (rig.participantStore.get(keys::kCurrentMatch) ==
+             rig.operatorStore.get(keys::kCurrentMatch));
     rig.readerAnnounced = false;
     state.ResumeTiming();
     rig.reader->databaseChanged();
     rig.runTurns();
-    state.PauseTiming();
-    if (!rig.readerAnnounced) state.SkipWithError("the reader did not read the change");
-    state.ResumeTiming();
+    if (!rig.readerAnnounced) {
+      state.SkipWithError("the reader did not read the change");
+      break;
+    }
   }
   rig.reportLog(state);
 }
@@ -201,6 +225,7 @@ BENCHMARK(BM_ReaderReadAndApplyAfterABoardChange)
     ->Arg(100)
     ->Arg(10'000)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "persistence/memory_working_store.h"
-#include "persistence/snapshot_payloads.h"
 
 namespace plumora::persistence {
 namespace {
@@ -71,38 +70,6 @@ TEST(EntryMap, TheSnapshotPayloadIsAnObjectOfTheStoredTexts) {
   EXPECT_EQ(
       entriesToJson(map),
       R"({"plumora-admin-view-v1":"players","plumora-players-v1":"[{\"name\":\"이영희\"}]"})");
-}
-
-// Texts long enough for several blocks, changed at their start, middle or end, grown
-// and cut, with characters of several bytes across block edges and text that is not
-// UTF-8: each payload is the one written from scratch.
-TEST(EntryMap, SnapshotPayloadsKeptBetweenFlushesAreThoseWrittenFromScratch) {
-  std::string history = "[";
-  for (int game = 0; game < 3000; ++game) {
-    history += "{\"name\":\"김민준" + std::to_string(game) + "\",\"note\":\"a\\tb\"},";
-  }
-  const std::string cut = history.substr(0, 70'001);
-  std::string early = history;
-  early[10] = 'X';
-  std::string middle = history;
-  middle.replace(100'000, 3, "\"\\\n");
-  const std::vector<EntryMap> flushes = {
-      {{"plumora-game-history-v1", history + "]"}, {"plumora-players-v1", "[]"}},
-      {{"plumora-game-history-v1", history + "{}]"}, {"plumora-players-v1", "[1]"}},
-      {{"plumora-game-history-v1", cut}, {"plumora-raffle-winners-v1", "[\"p\"]"}},
-      {{"plumora-game-history-v1", early}},
-      {{"plumora-game-history-v1", middle}},
-      {{"plumora-game-history-v1", middle + "\xff"}},
-      {{"plumora-game-history-v1", middle + "]"}},
-      {{"plumora-game-history-v1", ""}},
-      {},
-      {{"plumora-game-history-v1", history}},
-  };
-  SnapshotPayloads payloads;
-  for (std::size_t flush = 0; flush < flushes.size(); ++flush) {
-    SCOPED_TRACE("flush " + std::to_string(flush));
-    EXPECT_EQ(payloads.payload(flushes[flush]), entriesToJson(flushes[flush]));
-  }
 }
 
 }  // namespace

@@ -347,7 +347,7 @@ TEST_F(StorageMirrorTest, AReaderToldOfAFlushReadsWithoutWaitingForItsPoll) {
   EXPECT_EQ(contentOf(participantStore), (Entries{{"plumora-players-v1", "[\"lee\"]"}}));
   ASSERT_EQ(announcements.size(), 1u);
   EXPECT_EQ(announcements.front()["updatedAt"], startedAt + 550);
-  EXPECT_EQ(probe().snapshotIds().size(), 1u) << "the flush came with its snapshot";
+  EXPECT_EQ(probe().snapshotIds().size(), 1u) << "the snapshot followed";
 }
 
 TEST_F(StorageMirrorTest, AReaderToldWhileItReadsReadsAgainRightAfter) {

@@ -1,8 +1,9 @@
-#include "persistence/snapshot_payloads.h"
+#include "persistence/flush_texts.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "domain/json_text.h"
 
@@ -25,13 +26,69 @@ std::size_t sharedPrefixLength(std::string_view a, std::string_view b) {
 
 bool continuesACharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
+bool isPadded(const std::string& text) {
+  return text.size() >= kPaddedValueStep && !text.ends_with(' ');
+}
+
+std::size_t paddedSize(std::size_t size) {
+  return (size / kPaddedValueStep + 1) * kPaddedValueStep;
+}
+
 }  // namespace
 
-std::string SnapshotPayloads::payload(const EntryMap& current) {
+std::string storedValueOf(const std::string& text) {
+  if (!isPadded(text)) return text;
+  std::string stored;
+  stored.reserve(paddedSize(text.size()));
+  stored.append(text);
+  stored.append(paddedSize(text.size()) - text.size(), ' ');
+  return stored;
+}
+
+std::string_view valueOfStored(std::string_view stored) {
+  if (stored.size() < kPaddedValueStep || stored.size() % kPaddedValueStep != 0) return stored;
+  const auto last = stored.find_last_not_of(' ');
+  return stored.substr(0, last == std::string_view::npos ? 0 : last + 1);
+}
+
+std::string FlushTexts::stored(const std::string& key, const SharedText& text) {
+  const std::string& now = text.str();
+  if (!isPadded(now)) {
+    stored_.erase(key);
+    return now;
+  }
+  Stored& last = stored_[key];
+  std::string stored = std::move(last.stored);
+  const SharedText before = std::exchange(last.text, text);
+  if (!isPadded(before.str()) || stored.size() != paddedSize(now.size())) {
+    stored.assign(now);
+    stored.append(paddedSize(now.size()) - now.size(), ' ');
+    return stored;
+  }
+  // The same size: only what follows the start both share is copied again.
+  const std::size_t same = sharedPrefixLength(before.str(), now);
+  stored.replace(same, now.size() - same, now, same);
+  if (before.size() > now.size()) {
+    std::fill(stored.begin() + static_cast<std::ptrdiff_t>(now.size()),
+              stored.begin() + static_cast<std::ptrdiff_t>(before.size()), ' ');
+  }
+  return stored;
+}
+
+void FlushTexts::giveBack(const std::string& key, std::string stored) {
+  const auto found = stored_.find(key);
+  if (found != stored_.end()) found->second.stored = std::move(stored);
+}
+
+void FlushTexts::giveBack(std::string payload) { spare_ = std::move(payload); }
+
+std::string FlushTexts::payload(const EntryMap& current) {
   std::erase_if(quoted_, [&current](const auto& entry) { return !current.contains(entry.first); });
+  std::erase_if(stored_, [&current](const auto& entry) { return !current.contains(entry.first); });
   std::size_t size = 2;
   for (const auto& [key, text] : current) size += key.size() + quoted(key, text).size() + 6;
-  std::string out;
+  std::string out = std::move(spare_);
+  out.clear();
   out.reserve(size);
   out += '{';
   for (const auto& [key, text] : current) {
@@ -45,7 +102,7 @@ std::string SnapshotPayloads::payload(const EntryMap& current) {
   return out;
 }
 
-const std::string& SnapshotPayloads::quoted(const std::string& key, const SharedText& text) {
+const std::string& FlushTexts::quoted(const std::string& key, const SharedText& text) {
   Quoted& entry = quoted_[key];
   if (entry.json.empty() || !(entry.text == text)) quoteFrom(entry, text);
   entry.text = text;
@@ -54,7 +111,7 @@ const std::string& SnapshotPayloads::quoted(const std::string& key, const Shared
 
 // Keeps the JSON string up to the last block start before the first changed byte and
 // escapes the rest block by block.
-void SnapshotPayloads::quoteFrom(Quoted& quoted, const SharedText& text) {
+void FlushTexts::quoteFrom(Quoted& quoted, const SharedText& text) {
   const std::string_view now = text.str();
   std::size_t kept = 0;
   if (!quoted.json.empty() && !quoted.marks.empty()) {
