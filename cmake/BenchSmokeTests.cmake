@@ -9,8 +9,9 @@ set(PLUMORA_BENCH_DIR "" CACHE PATH
 # one small configuration.
 set(smoke_args_simulation_sweep_bench --benchmark_filter=participants:8/courts:20)
 # The storage benchmarks build a history of 10 000 games; their smoke runs take the
-# history of 100.
+# history of 100, and the players' board follows the operator without a history.
 set(smoke_args_storage_bench "--benchmark_filter=games:100(/|$)")
+set(smoke_args_live_follow_bench "--benchmark_filter=Change/0/")
 
 file(GLOB bench_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/bench/*.cpp)
 foreach(source ${bench_sources})

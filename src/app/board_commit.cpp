@@ -1,6 +1,7 @@
 #include "app/operator_session.h"
 #include "domain/ids.h"
 #include "domain/stored_board.h"
+#include "persistence/board_writer.h"
 #include "persistence/evening_writes.h"
 #include "persistence/storage_keys.h"
 
@@ -14,13 +15,6 @@ constexpr const char* kMissingBoardDetail = "현재 코트 설정이나 경기�
 constexpr const char* kStorageDetail = "브라우저 저장공간에 변경 내용을 기록하지 못했어요.";
 constexpr const char* kKeptBoardDetail =
     "현재 경기와 기존 대기게임은 그대로 유지했습니다. 최신 화면을 확인한 뒤 다시 시도해 주세요.";
-
-domain::MatchBoard boardRecord(const CourtSettings& settings, const std::vector<CourtMatch>& games,
-                               const CourtQueues& queues) {
-  return domain::MatchBoard{settings.numbers, games, queues};
-}
-
-persistence::SharedText textOf(const domain::Json& json) { return json.dump(); }
 
 }  // namespace
 
@@ -38,21 +32,24 @@ CommitResult OperatorSession::commitBoard(CurrentGames matches, CourtQueues queu
   if (!state_.courtSettings || !matches) {
     return CommitResult::failure(CommitFailure::Invalid, kMissingBoardDetail);
   }
+  // Each board is written as JSON once: the board before is the one stored last (its
+  // games' texts are kept), the transaction record is put together from the two texts.
   const CourtSettings& settings = *state_.courtSettings;
   const auto now = services_.scheduler.now();
-  domain::BoardTransaction transaction;
-  transaction.operationId = domain::makeId("board-operation", now, services_.random);
-  transaction.createdAt = now;
-  if (state_.matches) transaction.before = boardRecord(settings, *state_.matches, state_.queues);
-  transaction.after = boardRecord(settings, *matches, queues);
+  const std::string operationId = domain::makeId("board-operation", now, services_.random);
+  std::optional<std::string> before;
+  if (state_.matches) before = boardWriter_.text(settings.numbers, *state_.matches, state_.queues);
+  const std::string after = boardWriter_.text(settings.numbers, *matches, queues);
 
   auto& store = services_.store;
-  const bool written = store.set(keys::kBoardTransaction, textOf(toJson(transaction))) &&
-                       boardWriter_.write(store, transaction.after);
+  const bool written = store.set(keys::kBoardTransaction,
+                                 persistence::boardTransactionText(
+                                     operationId, now, before ? &*before : nullptr, after)) &&
+                       store.set(keys::kCurrentMatch, after);
   store.remove(keys::kBoardTransaction);
   if (!written) {
-    if (transaction.before) {
-      persistence::writeStoredBoard(store, *transaction.before);
+    if (before) {
+      store.set(keys::kCurrentMatch, *before);
     } else {
       persistence::removeStoredBoard(store);
     }

@@ -111,16 +111,7 @@ void MatchingJobRunner::cancelCurrentJob() {
   statusText_.clear();
 }
 
-const matching::HistoryIndex& MatchingJobRunner::history() {
-  const auto signature = session_.stateSignature();
-  const std::pair key{signature.history, signature.courts};
-  if (!history_ || historyKey_ != key) {
-    const auto& state = session_.state();
-    history_.emplace(state.completedGames, state.courtSettings);
-    historyKey_ = key;
-  }
-  return *history_;
-}
+const matching::HistoryIndex& MatchingJobRunner::history() { return session_.historyIndex(); }
 
 matching::MatchingEvening MatchingJobRunner::evening() {
   const auto& state = session_.state();

@@ -85,7 +85,7 @@ class MatchingJobRunner {
 
   bool busy() const { return current_.has_value(); }
   const std::string& statusText() const { return statusText_; }
-  // The game history worked out once per change, for every matching call.
+  // The session's game history index, for every matching call.
   const matching::HistoryIndex& history();
   matching::MatchingEvening evening();
 
@@ -117,9 +117,6 @@ class MatchingJobRunner {
   SearchFunction search_ = courtSearch();
   std::optional<WorkerLauncher> launcher_;  // threadWorkers(search_) when not replaced
   std::vector<std::shared_ptr<JobRun>> runs_;
-
-  std::optional<matching::HistoryIndex> history_;
-  std::pair<std::uint64_t, std::uint64_t> historyKey_{};  // history and courts counters
 
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -7,6 +7,14 @@
 #include "app/queue_commands.h"
 
 namespace plumora::app {
+namespace {
+
+// What the game history index takes from the court settings.
+domain::Millis indexedSessionStart(const std::optional<CourtSettings>& settings) {
+  return settings ? settings->sessionStartedAt : 0;
+}
+
+}  // namespace
 
 OperatorSession::OperatorSession(SessionServices services)
     : services_(services),
@@ -88,9 +96,31 @@ void OperatorSession::replaceCompletedGames(std::vector<CompletedGame> games) {
 }
 
 void OperatorSession::appendCompletedGame(CompletedGame game) {
+  const bool indexed = historyIndex_ && indexedHistory_ == generations_.completedGames &&
+                       indexedStart_ == indexedSessionStart(state_.courtSettings);
   state_.completedGames.push_back(std::move(game));
   ++signature_.history;
   ++generations_.completedGames;
+  if (indexed && historyIndex_->add(state_.completedGames.back())) {
+    indexedHistory_ = generations_.completedGames;
+  }
+}
+
+const matching::HistoryIndex& OperatorSession::historyIndex() {
+  const auto start = indexedSessionStart(state_.courtSettings);
+  if (historyIndex_ && indexedHistory_ == generations_.completedGames && indexedStart_ == start) {
+    return *historyIndex_;
+  }
+  matching::HistoryIndex index(state_.completedGames, state_.courtSettings);
+  // Assigned, not made anew: whoever holds the index keeps holding it.
+  if (historyIndex_) {
+    *historyIndex_ = std::move(index);
+  } else {
+    historyIndex_.emplace(std::move(index));
+  }
+  indexedHistory_ = generations_.completedGames;
+  indexedStart_ = start;
+  return *historyIndex_;
 }
 
 void OperatorSession::shortenCompletedGames(std::size_t length) {

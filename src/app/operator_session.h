@@ -10,6 +10,7 @@
 #include "app/evening_state.h"
 #include "app/matching_state.h"
 #include "domain/board_rules.h"
+#include "matching/history_stats.h"
 #include "matching/state_signature.h"
 #include "persistence/board_writer.h"
 #include "persistence/broadcast_channel.h"
@@ -82,6 +83,10 @@ class OperatorSession {
   std::uint64_t historyRevision() const {
     return generations_.completedGames + generations_.courtSettings;
   }
+  // The game history worked out for the fairness figures; a game that ends is added to
+  // it, other changes of the history or of the evening's start build it again when it
+  // is next asked for. The same object throughout the session.
+  const matching::HistoryIndex& historyIndex();
   // The setup wizard is shown (the main view is then not stored).
   bool setupOpen() const { return setupOpen_; }
   // The operator clock: waiting minutes and elapsed times are read against it.
@@ -183,6 +188,10 @@ class OperatorSession {
   // How many leading games are still those of the last history write; none after a
   // whole replacement.
   std::optional<std::size_t> historyUnchanged_;
+  std::optional<matching::HistoryIndex> historyIndex_;
+  // The history generation and the evening's start the index was worked out for.
+  std::uint64_t indexedHistory_ = 0;
+  domain::Millis indexedStart_ = 0;
   std::optional<std::vector<domain::BoardIssue>> lastReportedIssues_;
 
   domain::Millis clock_ = 0;

@@ -21,6 +21,15 @@ std::vector<domain::CompletedGame> byCompletion(std::vector<domain::CompletedGam
   return games;
 }
 
+// A finished game's duration when it counts towards the typical game: 3 to 60 minutes.
+std::optional<domain::Millis> countedDuration(const domain::CompletedGame& game) {
+  const auto duration = domain::durationBetween(game.startedAt, game.endedAt);
+  if (!duration || *duration < kShortestCountedGame || *duration > kLongestCountedGame) {
+    return std::nullopt;
+  }
+  return duration;
+}
+
 std::vector<std::string> distinctRounds(const std::vector<domain::CompletedGame>& games) {
   std::vector<std::string> order;
   std::unordered_set<std::string> seen;
@@ -50,10 +59,7 @@ std::vector<std::string> roundOrder(const std::vector<domain::CompletedGame>& hi
 domain::Millis typicalGameMs(const std::vector<domain::CompletedGame>& history) {
   std::vector<domain::Millis> durations;
   for (const auto& game : history) {
-    const auto duration = domain::durationBetween(game.startedAt, game.endedAt);
-    if (duration && *duration >= kShortestCountedGame && *duration <= kLongestCountedGame) {
-      durations.push_back(*duration);
-    }
+    if (const auto duration = countedDuration(game)) durations.push_back(*duration);
   }
   if (durations.empty()) return kDefaultTypicalGameMs;
   const auto middle = durations.begin() + static_cast<std::ptrdiff_t>(durations.size() / 2);
@@ -63,18 +69,22 @@ domain::Millis typicalGameMs(const std::vector<domain::CompletedGame>& history) 
 
 HistoryIndex::HistoryIndex(const std::vector<domain::CompletedGame>& history,
                            const std::optional<domain::CourtSettings>& settings)
-    : sessionStartedAt_(sessionStartOf(settings)),
-      typicalGameMs_(matching::typicalGameMs(history)) {
+    : sessionStartedAt_(sessionStartOf(settings)) {
+  for (const auto& game : history) {
+    if (const auto duration = countedDuration(game)) durations_.push_back(*duration);
+  }
+  std::sort(durations_.begin(), durations_.end());
+  if (!durations_.empty()) typicalGameMs_ = durations_[durations_.size() / 2];
   const auto today = byCompletion(todayGames(history, settings));
-  std::unordered_map<std::string, std::uint32_t> roundIndex;
   for (const auto& roundId : distinctRounds(today)) {
-    roundIndex.emplace(roundId, static_cast<std::uint32_t>(finishedAt_.size()));
+    roundIndex_.emplace(roundId, static_cast<std::uint32_t>(finishedAt_.size()));
     finishedAt_.push_back(std::numeric_limits<domain::Millis>::min());
   }
   // A round's games are all records with its id, earlier evenings included.
   for (const auto& game : history) {
-    const auto found = roundIndex.find(game.roundId);
-    if (found == roundIndex.end()) continue;
+    if (game.completedAt < sessionStartedAt_) earlierRounds_.insert(game.roundId);
+    const auto found = roundIndex_.find(game.roundId);
+    if (found == roundIndex_.end()) continue;
     const std::uint32_t round = found->second;
     finishedAt_[round] = std::max(finishedAt_[round], game.completedAt);
     for (const auto* team : {&game.teamA, &game.teamB}) {
@@ -87,19 +97,60 @@ HistoryIndex::HistoryIndex(const std::vector<domain::CompletedGame>& history,
   }
   sortedFinishes_ = finishedAt_;
   std::sort(sortedFinishes_.begin(), sortedFinishes_.end());
-  for (const auto& game : today) {
-    todayByCompletion_.push_back(lineupOf(game));
-    todayMatchIds_.insert(game.matchId);
-    std::unordered_set<std::string> counted;
-    for (const auto* team : {&game.teamA, &game.teamB}) {
-      for (const auto& p : *team) {
-        if (!counted.insert(p.id).second) continue;
-        ++gamesToday_[p.id];
-        auto& last = lastCompletedToday_[p.id];
-        last = std::max(last, game.completedAt);
-      }
+  for (const auto& game : today) countToday(game);
+}
+
+void HistoryIndex::countToday(const domain::CompletedGame& game) {
+  todayByCompletion_.push_back(lineupOf(game));
+  todayMatchIds_.insert(game.matchId);
+  latestToday_ = std::max(latestToday_.value_or(game.completedAt), game.completedAt);
+  std::unordered_set<std::string> counted;
+  for (const auto* team : {&game.teamA, &game.teamB}) {
+    for (const auto& p : *team) {
+      if (!counted.insert(p.id).second) continue;
+      ++gamesToday_[p.id];
+      auto& last = lastCompletedToday_[p.id];
+      last = std::max(last, game.completedAt);
     }
   }
+}
+
+// A game completed today, no earlier than any other of today, keeps today's order of
+// rounds: it goes last, in a round of its own or in the round it belongs to.
+bool HistoryIndex::add(const domain::CompletedGame& game) {
+  if (game.completedAt < sessionStartedAt_) return false;
+  if (latestToday_ && game.completedAt < *latestToday_) return false;
+  const auto known = roundIndex_.find(game.roundId);
+  if (known == roundIndex_.end() && earlierRounds_.contains(game.roundId)) return false;
+
+  if (const auto duration = countedDuration(game)) {
+    durations_.insert(std::upper_bound(durations_.begin(), durations_.end(), *duration), *duration);
+    typicalGameMs_ = durations_[durations_.size() / 2];
+  }
+  std::uint32_t round = 0;
+  if (known == roundIndex_.end()) {
+    round = static_cast<std::uint32_t>(finishedAt_.size());
+    roundIndex_.emplace(game.roundId, round);
+    finishedAt_.push_back(game.completedAt);
+    sortedFinishes_.push_back(game.completedAt);  // the latest of all
+  } else {
+    round = known->second;
+    const domain::Millis before = finishedAt_[round];
+    finishedAt_[round] = std::max(before, game.completedAt);
+    sortedFinishes_.erase(std::lower_bound(sortedFinishes_.begin(), sortedFinishes_.end(), before));
+    sortedFinishes_.insert(
+        std::upper_bound(sortedFinishes_.begin(), sortedFinishes_.end(), finishedAt_[round]),
+        finishedAt_[round]);
+  }
+  for (const auto* team : {&game.teamA, &game.teamB}) {
+    for (const auto& p : *team) {
+      auto& rounds = roundsOf_[p.id];
+      const auto at = std::lower_bound(rounds.begin(), rounds.end(), round);
+      if (at == rounds.end() || *at != round) rounds.insert(at, round);
+    }
+  }
+  countToday(game);
+  return true;
 }
 
 HistoryStats HistoryIndex::statsOf(const std::string& id, const domain::Participant* onRoster,

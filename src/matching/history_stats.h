@@ -39,11 +39,18 @@ std::vector<std::string> roundOrder(const std::vector<domain::CompletedGame>& hi
 domain::Millis typicalGameMs(const std::vector<domain::CompletedGame>& history);
 
 // What the statistics need from the game history, worked out once per change so
-// that every participant can be asked about without another pass over it.
+// that every participant can be asked about without another pass over it. A game
+// that has just ended is added to it in place.
 class HistoryIndex {
  public:
   HistoryIndex(const std::vector<domain::CompletedGame>& history,
                const std::optional<domain::CourtSettings>& settings);
+
+  // Takes in a game added at the end of the history, so that the index is the one
+  // built from the longer history. Answers false, and changes nothing, for a game it
+  // cannot take in that way (one of an earlier evening, one completed before today's
+  // latest, a round of an earlier evening): the index must then be built again.
+  bool add(const domain::CompletedGame& game);
 
   // `onRoster` is the participant's roster entry, or null when the id is not on
   // today's roster.
@@ -57,9 +64,15 @@ class HistoryIndex {
   bool isTodayMatchId(const std::string& matchId) const { return todayMatchIds_.count(matchId); }
 
  private:
+  void countToday(const domain::CompletedGame& game);
+
   domain::Millis sessionStartedAt_ = 0;
   domain::Millis typicalGameMs_ = kDefaultTypicalGameMs;
+  std::vector<domain::Millis> durations_;   // the counted games' durations, ascending
   std::vector<domain::Millis> finishedAt_;  // by today's round order
+  std::unordered_map<std::string, std::uint32_t> roundIndex_;  // today's round -> its place
+  std::unordered_set<std::string> earlierRounds_;              // rounds of earlier evenings' games
+  std::optional<domain::Millis> latestToday_;                  // the latest completion of today
   std::vector<domain::Millis> sortedFinishes_;
   // Each participant's rounds of today's round order, ascending.
   std::unordered_map<std::string, std::vector<std::uint32_t>> roundsOf_;

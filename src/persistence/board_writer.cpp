@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "domain/json_codec.h"
+#include "domain/json_text.h"
+#include "domain/stored_board.h"
 #include "persistence/evening_writes.h"
 #include "persistence/storage_keys.h"
 
@@ -62,6 +64,21 @@ const std::string& BoardWriter::gameText(const domain::CourtMatch& game) {
   auto text = storedText(domain::toJson(game));
   return next_.insert_or_assign(game.id, std::make_pair(game, std::move(text)))
       .first->second.second;
+}
+
+// The members in the order the JSON writer puts them: names sorted as texts.
+std::string boardTransactionText(const std::string& operationId, domain::Millis createdAt,
+                                 const std::string* beforeText, const std::string& afterText) {
+  std::string out;
+  out.reserve(afterText.size() + (beforeText ? beforeText->size() : 4) + operationId.size() + 80);
+  out += "{\"after\":";
+  out += afterText;
+  out += ",\"before\":";
+  out += beforeText ? *beforeText : "null";
+  out += ",\"createdAt\":" + std::to_string(createdAt) + ",\"operationId\":";
+  domain::appendJsonString(operationId, out);
+  out += ",\"version\":" + std::to_string(domain::BoardTransaction{}.version) + "}";
+  return out;
 }
 
 }  // namespace plumora::persistence

@@ -32,4 +32,9 @@ class BoardWriter {
   std::unordered_map<std::string, std::pair<domain::CourtMatch, std::string>> next_;
 };
 
+// The board transaction record (version 1) as the JSON writer writes it, from the
+// texts its boards are stored as; no `before` text when the evening had no board.
+std::string boardTransactionText(const std::string& operationId, domain::Millis createdAt,
+                                 const std::string* beforeText, const std::string& afterText);
+
 }  // namespace plumora::persistence

@@ -153,6 +153,34 @@ void endGameWithEffects(benchmark::State& state) {
 }
 BENCHMARK(endGameWithEffects)->Unit(benchmark::kMillisecond);
 
+// "종료" and the first read of the fairness figures after it (the first-care order the
+// upkeep, slot filling and the screens' lists read): the session's history index takes
+// in the ended game instead of being built again. Target <= 5 ms together.
+void endGameAndFirstFairnessRead(benchmark::State& state) {
+  Session rig(state);
+  auto& session = *rig.session;
+  auto& scheduler = rig.scheduler;
+  session.historyIndex();
+  int ended = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto current = *session.state().matches;
+    current.front().id = "bench-read-game-" + std::to_string(++ended);
+    current.front().startedAt = scheduler.now() - 600'000;
+    current.front().endedAt.reset();
+    session.run([&] { session.replaceBoard(current, session.state().queues); });
+    scheduler.runPosted();
+    state.ResumeTiming();
+
+    session.courts().endGame(1);
+    const auto firstCare = matching::firstCareParticipants(
+        session.state().roster, session.historyIndex(), session.state().queues, session.clock());
+
+    benchmark::DoNotOptimize(firstCare);
+  }
+}
+BENCHMARK(endGameAndFirstFairnessRead)->Unit(benchmark::kMillisecond);
+
 void fillFourEmptySlots(benchmark::State& state) {
   const Evening evening;
   const matching::HistoryIndex index(evening.games, settings());

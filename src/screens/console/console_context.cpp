@@ -10,17 +10,12 @@ const EveningDerived& ConsoleContext::derived() {
   if (derived_ && state == derivedState_) {
     if (clock != derivedClock_) {
       // Only the clock moved: the values it does not touch stay as they are.
-      followClock(*derived_, session.state(), *history_, clock, ++computations_);
+      followClock(*derived_, session.state(), session.historyIndex(), clock, ++computations_);
       derivedClock_ = clock;
     }
     return *derived_;
   }
-  const auto history = session.historyRevision();
-  if (!history_ || history != historyRevision_) {
-    history_.emplace(session.state().completedGames, session.state().courtSettings);
-    historyRevision_ = history;
-  }
-  derived_ = deriveEvening(session.state(), *history_, clock, ++computations_);
+  derived_ = deriveEvening(session.state(), session.historyIndex(), clock, ++computations_);
   derivedState_ = state;
   derivedClock_ = clock;
   return *derived_;

@@ -50,8 +50,6 @@ class ConsoleContext {
                             const std::function<std::string()>& render);
 
  private:
-  std::optional<matching::HistoryIndex> history_;
-  std::uint64_t historyRevision_ = 0;
   std::optional<EveningDerived> derived_;
   std::uint64_t derivedState_ = 0;
   domain::Millis derivedClock_ = 0;

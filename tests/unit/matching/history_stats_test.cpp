@@ -139,5 +139,80 @@ TEST(TypicalGameMs, IsTheUpperMedianOfGamesFromThreeToSixtyMinutes) {
   }
 }
 
+// What an index answers about everyone in it, to compare two indexes.
+std::string answersOf(const HistoryIndex& index, const std::vector<Participant>& roster,
+                      domain::Millis now) {
+  std::string out = "typical " + std::to_string(index.typicalGameMs()) + "\n";
+  for (const auto& lineup : index.todayByCompletion()) {
+    out += "lineup " + lineup.roundId;
+    for (const auto* team : {&lineup.teamA, &lineup.teamB}) {
+      for (const auto& id : *team) out += " " + id;
+    }
+    out += "\n";
+  }
+  for (const auto& p : roster) {
+    for (const auto* onRoster : {&p, static_cast<const Participant*>(nullptr)}) {
+      const auto stats = index.statsOf(p.id, onRoster, now);
+      out += p.id + (onRoster ? "" : " off") + ": " + std::to_string(stats.games) + " " +
+             std::to_string(stats.rests) + " " + std::to_string(stats.consecutive) + " " +
+             std::to_string(stats.consecutiveRests) + " " + std::to_string(stats.waitMinutes) +
+             "\n";
+    }
+  }
+  return out;
+}
+
+// Games added one by one, as they end, to an index as the session keeps it (built again
+// when it cannot take a game in): it answers what an index of the whole history does.
+TEST(HistoryIndexAdd, AnIndexGamesAreAddedToAnswersAsOneBuiltFromTheWholeHistory) {
+  const Participant a = joined("a", kStart, kStart);
+  const Participant b = joined("b", kStart, kStart);
+  const Participant late = joined("late", kStart + 25 * kMinute, kStart + 25 * kMinute);
+  const Participant back = joined("back", kStart, kStart + 35 * kMinute);
+  const std::vector<Participant> roster{a, b, late, back, man("c"), man("d")};
+  std::vector<CompletedGame> history{
+      completed("Y", kStart - 24 * 60 * kMinute, {a, b}, {man("c"), man("d")}),
+      completed("R1", kStart + 10 * kMinute, {a, b}, {back, man("d")}),
+  };
+  struct Step {
+    const char* what;
+    CompletedGame game;
+    bool addedInPlace;
+  };
+  const Step steps[] = {
+      {"a new round", completed("R2", kStart + 20 * kMinute, {a, man("c")}, {back, man("d")}),
+       true},
+      {"the round's second court",
+       completed("R2", kStart + 30 * kMinute, {b, late}, {man("c"), man("e")}), true},
+      {"a game of 50 minutes",
+       completed("R3", kStart + 40 * kMinute, {a, late}, {b, back}, 50 * kMinute), true},
+      {"a player twice in one game", completed("R4", kStart + 40 * kMinute, {a, a}, {b, late}),
+       true},
+      {"an earlier round's court ends last",
+       completed("R1", kStart + 45 * kMinute, {late, man("c")}, {man("d"), man("e")}), true},
+      {"a game of an earlier evening",
+       completed("X", kStart - 60 * kMinute, {a, b}, {man("c"), man("d")}), false},
+      {"completed before today's latest",
+       completed("R5", kStart + 41 * kMinute, {a, b}, {late, back}), false},
+      {"a round an earlier evening had",
+       completed("Y", kStart + 50 * kMinute, {a, b}, {late, back}), false},
+      {"a game of 2 minutes",
+       completed("R6", kStart + 55 * kMinute, {a, b}, {late, back}, 2 * kMinute), true},
+  };
+  HistoryIndex kept(history, settings());
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    history.push_back(step.game);
+    const bool added = kept.add(step.game);
+    EXPECT_EQ(added, step.addedInPlace);
+    if (!added) kept = HistoryIndex(history, settings());
+    const HistoryIndex whole(history, settings());
+    for (const domain::Millis now : {kStart + 50 * kMinute, kStart + 90 * kMinute}) {
+      EXPECT_EQ(answersOf(kept, roster, now), answersOf(whole, roster, now));
+    }
+    EXPECT_TRUE(kept.isTodayMatchId(step.game.matchId) == whole.isTodayMatchId(step.game.matchId));
+  }
+}
+
 }  // namespace
 }  // namespace plumora::matching

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "domain/json_codec.h"
+#include "domain/stored_board.h"
 #include "persistence/evening_writes.h"
 #include "persistence/memory_working_store.h"
 #include "persistence/storage_keys.h"
@@ -58,6 +59,22 @@ TEST(BoardWriter, WritesWhatAWholeJsonWriteGivesWhileReusingUnchangedGames) {
     EXPECT_EQ(store.get(keys::kCurrentMatch)->str(), reference.get(keys::kCurrentMatch)->str())
         << step.what;
   }
+}
+
+TEST(BoardWriter, TheTransactionTextIsWhatAWholeJsonWriteGives) {
+  domain::BoardTransaction transaction;
+  transaction.operationId = "board-operation-1700000000000-\"x\"";
+  transaction.createdAt = 1'700'000'000'123;
+  transaction.after = boardOf({1, 2});
+  BoardWriter writer;
+  const std::string after = writer.text(transaction.after);
+  EXPECT_EQ(boardTransactionText(transaction.operationId, transaction.createdAt, nullptr, after),
+            domain::toJson(transaction).dump())
+      << "without a board before";
+  transaction.before = boardOf({1, 2, 10});
+  const std::string before = writer.text(*transaction.before);
+  EXPECT_EQ(boardTransactionText(transaction.operationId, transaction.createdAt, &before, after),
+            domain::toJson(transaction).dump());
 }
 
 }  // namespace
