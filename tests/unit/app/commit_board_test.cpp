@@ -1,3 +1,4 @@
+#include "domain/stored_board.h"
 #include "session_fixture.h"
 
 namespace plumora::app {
@@ -214,6 +215,49 @@ TEST_F(SessionTest, AFailedCommitLeavesTheBoardOfTheScreenStoredAndNoRecord) {
               c.boardPutBack ? onScreen : freeCourts({1, 2}))
         << "the board before the commit is put back when the store takes it";
   }
+}
+
+// A store that keeps every text written under one key.
+class KeyRecordingStore final : public persistence::MemoryWorkingStore {
+ public:
+  bool set(std::string_view key, persistence::SharedText value) override {
+    if (key == recordedKey) written.push_back(value.str());
+    return MemoryWorkingStore::set(key, std::move(value));
+  }
+  std::string recordedKey;
+  std::vector<std::string> written;
+};
+
+// While the board is written, the record holds both boards as a whole JSON write of the
+// record gives them, so a start after a cut-off write resolves it.
+TEST_F(SessionTest, TheTransactionRecordHoldsTheBoardsBeforeAndAfterTheCommit) {
+  KeyRecordingStore recording;
+  recording.set(keys::kCourts, domain::toJson(settings({1, 2})).dump());
+  OperatorSession session(SessionServices{recording, scheduler_, random_, hub_, log_});
+  session.load();
+  recording.recordedKey = keys::kBoardTransaction;
+  const std::vector first{mixed(1, "m1", "1"), freeCourts({2})[0]};
+  const std::vector second{mixed(1, "m1", "1"), mixed(2, "m2", "2")};
+  ASSERT_TRUE(session.commitBoard(first, {}, {"자동 재매칭", std::nullopt}).ok);
+  ASSERT_TRUE(
+      session.commitBoard(second, {{1, {mixed(1, "w1", "w")}}}, {"자동 재매칭", std::nullopt}).ok);
+
+  ASSERT_EQ(recording.written.size(), 2u);
+  for (std::size_t commit = 0; commit < 2; ++commit) {
+    SCOPED_TRACE("commit " + std::to_string(commit + 1));
+    const auto record =
+        domain::boardTransactionFromJson(*domain::parseJson(recording.written[commit]));
+    ASSERT_TRUE(record);
+    domain::BoardTransaction expected = *record;
+    expected.before =
+        commit == 0 ? std::nullopt : std::optional(domain::MatchBoard{{1, 2}, first, {}});
+    expected.after = commit == 0 ? domain::MatchBoard{{1, 2}, first, {}}
+                                 : domain::MatchBoard{{1, 2}, second, {{1, {mixed(1, "w1", "w")}}}};
+    EXPECT_EQ(*record, expected);
+    EXPECT_EQ(recording.written[commit], domain::toJson(expected).dump());
+    EXPECT_EQ(record->createdAt, kNow);
+  }
+  EXPECT_FALSE(recording.get(keys::kBoardTransaction));
 }
 
 TEST_F(SessionTest, CommitChecksStalenessFirstThenTheRulesThenTheSettings) {
