@@ -20,10 +20,10 @@
 #include "app/court_commands.h"
 #include "app/queue_commands.h"
 #include "app/queue_resolution.h"
+#include "app/roster_commands.h"
 #include "app/safe_editing.h"
 #include "board/adjustment_inbox.h"
 #include "board/blocked_games.h"
-#include "app/roster_commands.h"
 #include "domain/game_rules.h"
 #include "matching_fixture.h"
 
@@ -50,11 +50,10 @@ class EveningDriver {
   EveningDriver(OperatorSession& session, platform::ManualScheduler& scheduler)
       : session(session), scheduler(scheduler) {
     useInlineWorkers();
-    session.edits().setEditorHooks(app::EditorHooks{
-        [this] { edit.reset(); },
-        [this](int, const matching::SlotIds& slots) {
-          if (edit) edit->slots = slots;
-        }});
+    session.edits().setEditorHooks(app::EditorHooks{[this] { edit.reset(); },
+                                                    [this](int, const matching::SlotIds& slots) {
+                                                      if (edit) edit->slots = slots;
+                                                    }});
     const auto closeEditor = [this] {
       edit.reset();
       this->session.edits().closeEdit();
@@ -170,10 +169,12 @@ class EveningDriver {
     for (const auto& game : *state().matches) {
       const auto phase = domain::courtPhase(game);
       const auto& queue = waitingGamesOn(state(), game.courtNumber);
-      if ((phase != domain::CourtPhase::Wait && phase != domain::CourtPhase::Done) || queue.empty()) {
+      if ((phase != domain::CourtPhase::Wait && phase != domain::CourtPhase::Done) ||
+          queue.empty()) {
         continue;
       }
-      if (board::headBlock(game.courtNumber, queue.front(), *state().matches, state().roster, reserved)) {
+      if (board::headBlock(game.courtNumber, queue.front(), *state().matches, state().roster,
+                           reserved)) {
         return game.courtNumber;
       }
     }
@@ -420,7 +421,8 @@ std::vector<StepKind> stepKinds() {
        [](EveningDriver& d) {
          const auto entries = board::inboxEntries(d.state().queues);
          if (entries.empty()) return;
-         const auto& entry = entries[static_cast<std::size_t>(d.pick(static_cast<int>(entries.size())))];
+         const auto& entry =
+             entries[static_cast<std::size_t>(d.pick(static_cast<int>(entries.size())))];
          d.session.waitingGames().autoFillFromInbox(entry.courtNumber, entry.index,
                                                     d.chance(0.9) ? entry.matchId : "stale");
        }},
