@@ -148,6 +148,7 @@ test("a full evening's blocked next game is explained and resolved", { timeout: 
       "the review or why there is none");
     if (!(await main.$(".dialog-review"))) {
       console.log(`blocked game: no replacement on a full evening (${blocked.length} blocked)`);
+      await tabStaysIn(main, "#region-console-alert .dialog");  // the operation alert keeps the keyboard too
       await (await byName(main, "확인")).click();
       await until(async () => !(await rootText(main)).includes("교체 가능한 참가자가 없어요"), "the alert closed");
       // Four latecomers arrive; with them the next game can be completed.
