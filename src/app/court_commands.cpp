@@ -5,6 +5,7 @@
 #include "app/board_evening.h"
 #include "app/matching_state.h"
 #include "app/operator_session.h"
+#include "app/queue_resolution.h"
 #include "board/blocked_games.h"
 #include "board/board_facts.h"
 #include "domain/game_rules.h"
@@ -31,25 +32,6 @@ std::optional<CourtPhase> phaseOf(const EveningState& state, int courtNumber) {
   const CourtMatch* game = currentGameOn(state, courtNumber);
   if (!game) return std::nullopt;
   return domain::courtPhase(*game);
-}
-
-const std::vector<CourtMatch>& queueOf(const EveningState& state, int courtNumber) {
-  static const std::vector<CourtMatch> none;
-  const auto found = state.queues.find(courtNumber);
-  return found == state.queues.end() ? none : found->second;
-}
-
-// The summary line of why the first waiting game cannot go on court.
-std::string blockSummary(const board::BlockReport& report) {
-  const auto blocked = report.playerBlocks.size();
-  const int vacancies = report.vacancyCount;
-  if (blocked > 0 && vacancies > 0) {
-    return "현재 준비되지 않은 참가자 " + std::to_string(blocked) + "명과 빈자리 " +
-           std::to_string(vacancies) + "개가 있어요";
-  }
-  if (blocked > 0) return "현재 준비되지 않은 참가자가 " + std::to_string(blocked) + "명 있어요";
-  if (vacancies > 0) return "현재 대진에 빈자리가 " + std::to_string(vacancies) + "개 있어요";
-  return "현재 대진 구성을 한 번 확인해야 해요";
 }
 
 }  // namespace
@@ -103,7 +85,7 @@ void CourtCommands::endGame(int courtNumber) {
     if (ended->record) session_.appendCompletedGame(std::move(*ended->record));
     session_.replaceBoard(std::move(ended->current), state.queues);
     session_.closeAlert();
-    if (!queueOf(state, courtNumber).empty()) {
+    if (!waitingGamesOn(state, courtNumber).empty()) {
       prompt_ = EndGamePrompt{courtNumber, endedId};
       session_.showNotice(court(courtNumber) + " 경기를 종료하고 경기 수에 반영했어요.");
     } else {
@@ -135,7 +117,7 @@ void CourtCommands::promoteNextGame(int courtNumber) {
   const auto& state = session_.state();
   const auto phase = phaseOf(state, courtNumber);
   if (phase != CourtPhase::Wait && phase != CourtPhase::Done) return;
-  const auto& queue = queueOf(state, courtNumber);
+  const auto& queue = waitingGamesOn(state, courtNumber);
   if (queue.empty()) {
     session_.showNotice(court(courtNumber) + "에 올릴 대기게임이 없어요.");
     return;
@@ -143,37 +125,29 @@ void CourtCommands::promoteNextGame(int courtNumber) {
   const auto decision = board::decidePromotion(courtNumber, queue, *state.matches, state.roster,
                                                domain::activeReservationIds(state.queues));
   if (decision->kind != board::PromotionKind::PromoteHead) {
-    explainBlockedPromotion(courtNumber);
+    session_.resolution().open(courtNumber);
     return;
   }
-  applyPromotion(courtNumber, queue.front().id,
-                 {kPromoteLabel,
-                  court(courtNumber) +
-                      "의 첫 번째 대기게임을 READY로 올렸어요. 선수 입장 후 시작을 눌러 주세요.",
-                  std::nullopt, std::nullopt});
-}
-
-// The resolution dialogs are not there yet: the board stays as it is and the notice
-// says why, in the words the dialog would open with.
-void CourtCommands::explainBlockedPromotion(int courtNumber) {
-  const auto& state = session_.state();
-  const CourtMatch& first = queueOf(state, courtNumber).front();
-  const auto report = board::blockReportFor(courtNumber, first, *state.matches, state.roster,
-                                            domain::activeReservationIds(state.queues),
-                                            board::reservationCourts(state.queues));
-  const std::string title =
-      first.isManual() ? "아직 다음 직접 대진을 올릴 수 없어요" : "아직 다음 대진을 올릴 수 없어요";
-  session_.run([&] {
-    session_.closeAlert();
-    session_.showNotice(court(courtNumber) + "는 " + title + ". " + blockSummary(report) + ".");
-  });
+  PromotionOptions options;
+  options.undoLabel = kPromoteLabel;
+  options.message = court(courtNumber) +
+                    "의 첫 번째 대기게임을 READY로 올렸어요. 선수 입장 후 시작을 눌러 주세요.";
+  applyPromotion(courtNumber, queue.front().id, options);
 }
 
 bool CourtCommands::applyPromotion(int courtNumber, const std::string& matchId,
                                    const PromotionOptions& options) {
   const BoardEvening evening(session_);
+  board::BoardValue board = evening.board();
+  if (options.game) {
+    // The game goes on court as the operator confirmed it, from where it waits.
+    auto& source = board.queues[options.sourceCourtNumber.value_or(courtNumber)];
+    for (auto& waiting : source) {
+      if (waiting.id == matchId) waiting = *options.game;
+    }
+  }
   auto promoted = board::promotedBoard(
-      evening.board(), {courtNumber, matchId, options.sourceCourtNumber, options.bypassForMatchId});
+      board, {courtNumber, matchId, options.sourceCourtNumber, options.bypassForMatchId});
   if (!promoted) return false;
   bool ok = false;
   session_.run([&] {

@@ -45,6 +45,8 @@ class CourtCommands {
     std::string message;
     std::optional<std::string> bypassForMatchId;
     std::optional<int> sourceCourtNumber;
+    // The game as it goes on court, when the operator changed its players (same id).
+    std::optional<domain::CourtMatch> game;
   };
   bool applyPromotion(int courtNumber, const std::string& matchId, const PromotionOptions& options);
 
@@ -52,8 +54,6 @@ class CourtCommands {
   void answerEndGamePrompt(EndGameAnswer answer);
 
  private:
-  void explainBlockedPromotion(int courtNumber);
-
   OperatorSession& session_;
   platform::Random& random_;
   std::optional<EndGamePrompt> prompt_;

@@ -27,6 +27,12 @@ const CourtMatch* currentGameOn(const EveningState& state, int courtNumber) {
   return found == state.matches->end() ? nullptr : &*found;
 }
 
+const std::vector<CourtMatch>& waitingGamesOn(const EveningState& state, int courtNumber) {
+  static const std::vector<CourtMatch> kNone;
+  const auto found = state.queues.find(courtNumber);
+  return found == state.queues.end() ? kNone : found->second;
+}
+
 MatchingAvailability matchingAvailability(const EveningState& state, bool busy) {
   MatchingAvailability available;
   const bool fillable =

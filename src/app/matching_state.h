@@ -45,5 +45,7 @@ std::string waitingRoundsLabel(int rounds);
 
 // The current game on the court, or null.
 const CourtMatch* currentGameOn(const EveningState& state, int courtNumber);
+// The court's waiting games, index 0 next; empty for a court without a queue.
+const std::vector<CourtMatch>& waitingGamesOn(const EveningState& state, int courtNumber);
 
 }  // namespace plumora::app

@@ -5,6 +5,8 @@
 #include "app/matching_commands.h"
 #include "app/matching_job.h"
 #include "app/queue_commands.h"
+#include "app/queue_resolution.h"
+#include "app/safe_editing.h"
 
 namespace plumora::app {
 namespace {
@@ -25,7 +27,9 @@ OperatorSession::OperatorSession(SessionServices services)
                                                    services.random)),
       courts_(std::make_unique<CourtCommands>(*this, services.random)),
       waitingGames_(std::make_unique<QueueCommands>(*this, services.random)),
-      upkeep_(std::make_unique<BoardUpkeep>(*this, *matchingJobs_, services.scheduler)) {}
+      upkeep_(std::make_unique<BoardUpkeep>(*this, *matchingJobs_, services.scheduler)),
+      resolution_(std::make_unique<QueueResolution>(*this, services.scheduler)),
+      edits_(std::make_unique<SafeEditing>(*this, services.scheduler, services.random)) {}
 
 OperatorSession::~OperatorSession() { services_.scheduler.cancel(clockTimer_); }
 

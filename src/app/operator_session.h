@@ -28,6 +28,8 @@ class MatchingCommands;
 class CourtCommands;
 class QueueCommands;
 class BoardUpkeep;
+class QueueResolution;
+class SafeEditing;
 
 struct SessionServices {
   persistence::WorkingStore& store;
@@ -99,6 +101,12 @@ class OperatorSession {
   CourtCommands& courts() { return *courts_; }
   QueueCommands& waitingGames() { return *waitingGames_; }
   BoardUpkeep& upkeep() { return *upkeep_; }
+  // When the next game cannot go on court: the resolution prompt and the replacement
+  // review; and the safe saves of edited waiting and current games.
+  QueueResolution& resolution() { return *resolution_; }
+  const QueueResolution& resolution() const { return *resolution_; }
+  SafeEditing& edits() { return *edits_; }
+  const SafeEditing& edits() const { return *edits_; }
 
   // Moves with every change of what the board upkeep reads: the current games, the
   // queues, the roster, the game history and the court settings.
@@ -209,6 +217,8 @@ class OperatorSession {
   std::unique_ptr<CourtCommands> courts_;
   std::unique_ptr<QueueCommands> waitingGames_;
   std::unique_ptr<BoardUpkeep> upkeep_;
+  std::unique_ptr<QueueResolution> resolution_;
+  std::unique_ptr<SafeEditing> edits_;
 };
 
 }  // namespace plumora::app

@@ -1,8 +1,11 @@
 #include "app/queue_commands.h"
 
 #include "app/board_evening.h"
+#include "app/matching_state.h"
 #include "app/notice_text.h"
 #include "app/operator_session.h"
+#include "app/queue_resolution.h"
+#include "board/adjustment_inbox.h"
 #include "board/queue_edit.h"
 
 namespace plumora::app {
@@ -15,6 +18,7 @@ constexpr const char* kMoveLabel = "대기게임 순서 변경";
 constexpr const char* kDeleteLabel = "대기게임 삭제";
 constexpr const char* kQueueSaveLabel = "직접 만든 대기게임 추가";
 constexpr const char* kCurrentSaveLabel = "직접 만든 매칭 적용";
+constexpr const char* kInboxFillLabel = "운영 조정 자동 보충";
 
 std::string count(int n) { return std::to_string(n); }
 
@@ -107,6 +111,28 @@ void QueueCommands::deleteWaitingGame(int courtNumber, std::size_t index) {
   session_.run([&] {
     if (!commit(std::move(edit->board), kDeleteLabel)) return;
     session_.showNotice("대기게임을 삭제했어요." + refillNotice(edit->report, kDeleteWords));
+  });
+}
+
+void QueueCommands::autoFillFromInbox(int courtNumber, std::size_t index,
+                                      const std::string& matchId) {
+  const auto& queue = waitingGamesOn(session_.state(), courtNumber);
+  if (index >= queue.size() || queue[index].id != matchId || !queue[index].isNeeded()) {
+    return session_.resolution().showQueueChanged(courtNumber);
+  }
+  const std::string place =
+      std::to_string(courtNumber) + "번 코트 " + std::to_string(index + 1) + "번째 대진";
+  BoardEvening evening(session_);
+  auto fill = board::inboxFilled(evening.fill(), evening.board(), courtNumber, index);
+  if (!fill) {
+    return session_.showNotice(place + "에 지금 넣을 수 있는 적합한 선수가 없어요.");
+  }
+  // Written without the guarded commit: the persistence check validates it.
+  session_.run([&] {
+    session_.rememberUndo(kInboxFillLabel);
+    session_.replaceBoard(session_.state().matches, std::move(fill->queues));
+    session_.showNotice(place + "의 빈자리를 " + joinedNames(fill->namesPutIn) +
+                        "님으로 자동 보충했어요.");
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 
 #include "app/evening_state.h"
 #include "board/direct_games.h"
@@ -23,6 +24,9 @@ class QueueCommands {
   // `direction` -1 moves the game up ("↑"), +1 down ("↓").
   void moveWaitingGame(int courtNumber, std::size_t index, int direction);
   void deleteWaitingGame(int courtNumber, std::size_t index);
+  // The adjustment inbox's "추천 자동 적용" for the `needed` game at the place, which
+  // must still hold the game of the id the inbox showed.
+  void autoFillFromInbox(int courtNumber, std::size_t index, const std::string& matchId);
   // True when saved: the editor then closes and the board is shown.
   bool saveDirectGames(const board::DirectSelection& selection, board::DirectSaveMode mode);
 

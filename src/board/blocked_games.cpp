@@ -1,6 +1,8 @@
 #include "board/blocked_games.h"
 
 #include <algorithm>
+#include <limits>
+#include <tuple>
 
 #include "board/board_facts.h"
 #include "domain/game_rules.h"
@@ -31,6 +33,55 @@ std::vector<std::string> distinctIds(const CourtMatch& game) {
     if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(std::move(id));
   }
   return ids;
+}
+
+bool sharesPlayer(const CourtMatch& a, const CourtMatch& b) {
+  const auto ids = domain::playerIdsOf(a);
+  return std::any_of(ids.begin(), ids.end(),
+                     [&](const auto& id) { return matching::holdsPlayer(b, id); });
+}
+
+struct FallbackSearch {
+  int courtNumber = 0;
+  const std::vector<CourtMatch>& current;
+  const std::vector<domain::Participant>& roster;
+  const std::set<std::string>& reserved;
+
+  // The waiting game at `index` of `queue` may go on the searched court now. A first
+  // game stays when the direct game behind it shares a player: taking it would make
+  // that direct game an active reservation of a player now called to another court.
+  bool canGoNow(const std::vector<CourtMatch>& queue, std::size_t index) const {
+    const CourtMatch& game = queue[index];
+    if (game.isManual() || distinctIds(game).size() != 4) return false;
+    if (headBlock(courtNumber, game, current, roster, reserved)) return false;
+    if (index == 0 && queue.size() > 1) {
+      const CourtMatch& behind = queue[1];
+      if (behind.isManual() && !behind.isNeeded() && sharesPlayer(behind, game)) return false;
+    }
+    return true;
+  }
+
+  std::optional<std::size_t> firstThatCanGo(const std::vector<CourtMatch>& queue,
+                                            std::size_t from) const {
+    for (std::size_t i = from; i < queue.size(); ++i) {
+      if (canGoNow(queue, i)) return i;
+    }
+    return std::nullopt;
+  }
+
+  // When the source court's game in play started; courts with none in play come last.
+  domain::Millis startOf(int court) const {
+    for (const auto& game : current) {
+      if (game.courtNumber == court && domain::courtPhase(game) == domain::CourtPhase::Playing) {
+        return *game.startedAt;
+      }
+    }
+    return std::numeric_limits<domain::Millis>::max();
+  }
+};
+
+ReadyFallback fallbackOf(const CourtMatch& game, int court, std::size_t index, FallbackMode mode) {
+  return ReadyFallback{game.id, court, static_cast<int>(index) + 1, mode, game};
 }
 
 }  // namespace
@@ -123,6 +174,29 @@ std::optional<PromotionDecision> decidePromotion(int courtNumber,
   }
   decision.kind = PromotionKind::WaitForDirect;
   return decision;
+}
+
+std::optional<ReadyFallback> findReadyFallback(int courtNumber, const domain::CourtQueues& queues,
+                                               const std::vector<CourtMatch>& current,
+                                               const std::vector<domain::Participant>& roster,
+                                               const std::set<std::string>& reserved) {
+  const FallbackSearch search{courtNumber, current, roster, reserved};
+  if (const auto own = queues.find(courtNumber); own != queues.end()) {
+    if (const auto index = search.firstThatCanGo(own->second, 1)) {
+      return fallbackOf(own->second[*index], courtNumber, *index, FallbackMode::SameCourtBypass);
+    }
+  }
+  std::optional<std::tuple<std::size_t, domain::Millis, int>> best;
+  for (const auto& [court, queue] : queues) {
+    if (court == courtNumber) continue;
+    const auto index = search.firstThatCanGo(queue, 0);
+    if (!index) continue;
+    const auto rank = std::make_tuple(*index, search.startOf(court), court);
+    if (!best || rank < *best) best = rank;
+  }
+  if (!best) return std::nullopt;
+  const auto [index, started, court] = *best;
+  return fallbackOf(queues.at(court)[index], court, index, FallbackMode::CrossCourtMove);
 }
 
 }  // namespace plumora::board

@@ -89,4 +89,33 @@ std::optional<PromotionDecision> decidePromotion(int courtNumber,
                                                  const std::vector<domain::Participant>& roster,
                                                  const std::set<std::string>& reserved);
 
+// An automatic waiting game that can go on the court at once, ahead of the blocked
+// first game: a later game of the court's own queue, or one taken from another court.
+enum class FallbackMode { SameCourtBypass, CrossCourtMove };
+
+struct ReadyFallback {
+  std::string automaticMatchId;
+  int sourceCourtNumber = 0;
+  int sourceQueueNumber = 1;  // position in the source queue, from 1
+  FallbackMode mode = FallbackMode::SameCourtBypass;
+  domain::CourtMatch game;  // as it waits now: its type and teams
+
+  // The same offer: the same game from the same place in the same way.
+  bool sameOffer(const ReadyFallback& other) const {
+    return automaticMatchId == other.automaticMatchId &&
+           sourceCourtNumber == other.sourceCourtNumber &&
+           sourceQueueNumber == other.sourceQueueNumber && mode == other.mode;
+  }
+  bool operator==(const ReadyFallback&) const = default;
+};
+
+// The ready game that may go on the court first: the court's own later games first;
+// else the first game that can go of every other court's queue, the lowest position
+// winning, then the court whose game in play started earliest (courts with none in
+// play after), then the lower court number. None when no game can go.
+std::optional<ReadyFallback> findReadyFallback(int courtNumber, const domain::CourtQueues& queues,
+                                               const std::vector<domain::CourtMatch>& current,
+                                               const std::vector<domain::Participant>& roster,
+                                               const std::set<std::string>& reserved);
+
 }  // namespace plumora::board

@@ -5,62 +5,18 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import {
+  buttonWithText, followedAfter, men, phases, queueCounts, register, setUpFourPersonalCourts, textHas, until, watchBoard,
+  watchCourtStatus, women,
+} from "./board_steps.mjs";
+import {
   byName, hallTv, laptop, lastClickSplit, launch, median, newConfigHome, rootText, shot, startDisplay, timedClick, waitFor,
 } from "./harness.mjs";
-
-const men = ["김민준", "이서준", "박도윤", "최예준", "정시우", "강하준", "조주원", "윤지호"];
-const women = ["조서연", "윤지우", "장하은", "임수아", "한지민", "오서윤", "서지아", "신하윤"];
 
 let display;
 before(async () => {
   display = await startDisplay();
 });
 after(() => display?.stop());
-
-const until = (probe, what) => waitFor(probe, { what, timeoutMs: 15_000 });
-const textHas = (page, text) => async () => (await rootText(page)).includes(text);
-
-// The first button whose visible text holds `text` (cards carry a note under their label).
-async function buttonWithText(page, text) {
-  const handle = await page.evaluateHandle((text) =>
-    [...document.querySelectorAll("#root button")].find((button) => button.textContent.includes(text)) ?? null, text);
-  const element = handle.asElement();
-  if (!element) throw new Error(`no button with "${text}"`);
-  return element;
-}
-
-// What the phase blocks say, court by court.
-const phases = (page) => page.$$eval(".phase-block .phase-status", (all) => all.map((status) => status.textContent));
-const queueCounts = (page) => page.$$eval(".court-queue .queue-count", (all) => all.map((count) => count.textContent));
-
-// The participant page notes the moment (its own clock) the text of `selector` first
-// matches `pattern`: a slow round trip of the test's polling does not count.
-function watchBoard(participant, selector, pattern) {
-  return participant.evaluate((selector, source) => {
-    window.plumoraFollowed = undefined;
-    const wanted = new RegExp(source);
-    const observer = new MutationObserver(() => {
-      if (!wanted.test(document.querySelector(selector)?.textContent ?? "")) return;
-      observer.disconnect();
-      window.plumoraFollowed = Date.now();
-    });
-    observer.observe(document.getElementById("root"), { subtree: true, childList: true, characterData: true });
-  }, selector, pattern.source);
-}
-
-const watchCourtStatus = (participant, court, status) =>
-  watchBoard(participant, `#court-card-${court} .court-card-status`, new RegExp(`^\\s*${status}\\s*$`));
-
-// The participant window showed the watched state after the click at `since`. The time is
-// reported (it is about a second at most on a quiet machine); the bound only catches a
-// window that stopped following.
-async function followedAfter(participant, since, what) {
-  const shown = await waitFor(() => participant.evaluate(() => window.plumoraFollowed), { timeoutMs: 10_000, what: `the participant window: ${what}` });
-  const took = Math.round(shown - since);
-  console.log(`participant window: ${what} after ${took} ms`);
-  assert.ok(took <= 5000, `the participant window showed ${what} after ${took} ms`);
-  return took;
-}
 
 // A timed click, and where its time went: to the host's message, and applying it.
 // `clickedAt` is when the click happened, on the clock the participant page shares.
@@ -72,30 +28,6 @@ async function timedStep(page, element) {
   clickedAt = split.at;
   if (split.toArrival !== undefined) splits.push(split);
   return took;
-}
-
-async function setUpFourPersonalCourts(main) {
-  await until(textHas(main, "몇 개인가요?"), "the setup wizard");
-  await (await byName(main, "코트 한 개 늘리기")).click();
-  await waitFor(() => main.$eval("#setup-count", (input) => input.value === "3"));
-  await (await byName(main, "코트 한 개 늘리기")).click();
-  await waitFor(() => main.$eval("#setup-count", (input) => input.value === "4"));
-  await (await buttonWithText(main, "각자 개인 콕 사용")).click();
-  await (await byName(main, "코트 번호 정하기 →")).click();
-  await until(textHas(main, "4개 코트의 번호를 정해 주세요."), "the numbering step");
-  await (await byName(main, "참가자 등록으로 이동 →")).click();
-  await until(textHas(main, "참가자 등록"), "the roster screen");
-}
-
-async function register(main, name, gender) {
-  const box = await main.$("#roster-name");
-  await box.click();
-  await box.type(name);
-  await waitFor(() => main.$eval("#roster-name", (input, name) => input.value === name, name));
-  await (await byName(main, gender === "남" ? "M 남자" : "W 여자")).click();
-  await (await byName(main, "C조")).click();
-  await (await byName(main, "+ 참가 명단에 들어가기")).click();
-  await waitFor(() => main.$eval("#roster-name", (input) => input.value === ""), { what: `${name} registered` });
 }
 
 test("an evening run from the operations board", { timeout: 600_000 }, async () => {

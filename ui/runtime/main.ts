@@ -2,6 +2,7 @@ import { forceOfflineMode } from "./address";
 import { connectHost } from "./bridge";
 import { HostCommand, runCommand } from "./commands";
 import { listenForIntents } from "./intents";
+import { followModals, keepFocusInModals } from "./modal";
 import { openOutsideLinks } from "./links";
 import { captureNavigation } from "./navigation";
 import { applyRegions, focusNewAutofocus, RegionUpdate } from "./regions";
@@ -27,6 +28,7 @@ function boot(): void {
       // click can be told apart into the trip through the host and the page's own work.
       const arrived = performance.now();
       const message = JSON.parse(json) as HostMessage;
+      const focusedBefore = document.activeElement;
       if (message.regions) {
         applyRegions(root, message.regions);
         if (document.documentElement.dataset.plumoraBooted !== "true") {
@@ -35,6 +37,7 @@ function boot(): void {
           performance.mark("plumora-first-picture");
         }
         focusNewAutofocus(root);
+        followModals(focusedBefore);
       }
       for (const command of message.commands ?? []) runCommand(command);
       measuredMessages += 1;
@@ -42,6 +45,7 @@ function boot(): void {
       performance.measure("plumora-apply", { start: arrived, end: performance.now() });
     });
     captureNavigation(host);
+    keepFocusInModals();
     listenForIntents(host);
     openOutsideLinks(host);
     host.ready(window.location.href);

@@ -47,6 +47,7 @@ std::vector<app::Region> ConsoleScreen::regions(const render::TemplateSet& templ
   for (auto& region : bodyRegions(templates)) all.push_back(std::move(region));
   all.push_back(setup_.promptRegion(templates));
   all.push_back(roster_.checkInRegion(templates));
+  all.push_back(operations_.inboxRegion(templates, frameShown()));
   all.push_back(operations_.dialogRegion(templates));
   const bool alertShown = shownBoardDialogs(operations_.pendingDialogs()).operationAlert;
   for (auto& region : frame_.overlayRegions(templates, alertShown)) {
@@ -68,6 +69,7 @@ bool ConsoleScreen::handle(std::string_view action, const domain::Json& args) {
   }
   if (setup_.handle(action, args) || frame_.handle(action, args)) return true;
   if (!frameShown()) return false;
+  if (operations_.handleOverlay(action, args)) return true;
   if (session_.view() == app::OperatorView::Players) return roster_.handle(action, args);
   return operations_.handle(action, args);
 }

@@ -5,6 +5,7 @@
 
 #include "app/intent_args.h"
 #include "app/queue_commands.h"
+#include "app/safe_editing.h"
 #include "screens/direct_editor/direct_editor_rules.h"
 #include "screens/direct_editor/direct_editor_view.h"
 #include "screens/direct_editor/editor_intents.h"
@@ -31,9 +32,9 @@ void DirectEditor::opened(DirectEditorUi ui, app::OperatorView view) {
   ui_ = std::move(ui);
   auto& session = context_.session;
   openedCourts_ = session.state().courtSettings;
-  openedRoster_.clear();
+  seenStatuses_.clear();
   for (const auto& participant : session.state().roster) {
-    openedRoster_.emplace_back(participant.id, participant.status);
+    seenStatuses_.emplace(participant.id, participant.status);
   }
   session.run([&] {
     session.setView(view);
@@ -52,17 +53,22 @@ void DirectEditor::opened(DirectEditorUi ui, app::OperatorView view) {
 void DirectEditor::openNewGames() {
   const auto& state = context_.session.state();
   if (!state.courtSettings || state.roster.size() < kFewestForDirectGames) return;
+  context_.session.edits().closeEdit();
   opened(newGamesEditor(state.courtSettings->numbers), app::OperatorView::Manual);
 }
 
 void DirectEditor::openWaitingEdit(int courtNumber, std::size_t index) {
   auto ui = waitingGameEditor(context_.session.state(), courtNumber, index);
-  if (ui) opened(std::move(*ui), app::OperatorView::Operations);
+  if (!ui) return;
+  context_.session.edits().editWaitingGame(courtNumber, ui->targetMatchId);
+  opened(std::move(*ui), app::OperatorView::Operations);
 }
 
 void DirectEditor::openCurrentEdit(int courtNumber) {
   auto ui = currentGameEditor(context_.session.state(), courtNumber);
-  if (ui) opened(std::move(*ui), app::OperatorView::Operations);
+  if (!ui) return;
+  context_.session.edits().editCurrentGame(courtNumber);
+  opened(std::move(*ui), app::OperatorView::Operations);
 }
 
 void DirectEditor::close() {
@@ -71,8 +77,24 @@ void DirectEditor::close() {
   ui_ = DirectEditorUi{};
   renderedCards_.clear();
   openedCourts_.reset();
-  openedRoster_.clear();
+  seenStatuses_.clear();
+  context_.session.edits().closeEdit();
   if (wasOpen && closed_) closed_();
+}
+
+void DirectEditor::saveEdit() {
+  if (!ui_.open() || !ui_.selection->contains(ui_.targetCourt)) return;
+  const EditorSlots& slots = ui_.selection->at(ui_.targetCourt);
+  const matching::SlotIds picks{slots[0], slots[1], slots[2], slots[3]};
+  auto& edits = context_.session.edits();
+  if (ui_.mode == EditorMode::WaitingEdit) edits.checkWaitingGameEdit(true, picks);
+  if (ui_.mode == EditorMode::CurrentEdit) edits.saveCurrentGameEdit(picks);
+}
+
+void DirectEditor::showSlots(int courtNumber, const matching::SlotIds& slots) {
+  if (!ui_.selection || !ui_.selection->contains(courtNumber)) return;
+  auto& card = (*ui_.selection)[courtNumber];
+  for (std::size_t slot = 0; slot < kEditorSlots; ++slot) card[slot] = slots[slot];
 }
 
 void DirectEditor::saveNewGames(board::DirectSaveMode mode) {
@@ -84,13 +106,22 @@ void DirectEditor::saveNewGames(board::DirectSaveMode mode) {
 void DirectEditor::followEvening() {
   if (!ui_.open()) return;
   const auto& state = context_.session.state();
-  bool stands = state.courtSettings == openedCourts_;
   std::unordered_map<std::string, domain::ParticipantStatus> now;
   for (const auto& participant : state.roster) now.emplace(participant.id, participant.status);
-  for (const auto& [id, status] : openedRoster_) {
-    const auto found = now.find(id);
-    stands = stands && found != now.end() && found->second == status;
+  bool stands = state.courtSettings == openedCourts_;
+  for (const auto& [court, slots] : *ui_.selection) {
+    for (const auto& id : slots) {
+      if (id.empty()) continue;
+      const auto found = now.find(id);
+      const auto seen = seenStatuses_.find(id);
+      const bool changed =
+          seen == seenStatuses_.end() || found == now.end() || found->second != seen->second;
+      const bool gone = found == now.end() || found->second != domain::ParticipantStatus::Available;
+      // Someone picked while resting stays picked; resting or going home since is a change.
+      stands = stands && !(changed && gone);
+    }
   }
+  seenStatuses_ = std::move(now);
   if (!stands) close();
 }
 
@@ -187,9 +218,10 @@ std::vector<app::Region> DirectEditor::regions(const render::TemplateSet& templa
   const EditorCandidates candidates = editorCandidates(session.state(), derived);
   std::vector<app::Region> regions = {
       {"board-editor", "frame-view",
-       templates.render("board_editor",
-                        {{"panel", presentEditorPanel(session.state(), ui_, candidates,
-                                                      session.actionNotice())}})}};
+       templates.render(
+           "board_editor",
+           {{"panel", presentEditorPanel(session.state(), ui_, candidates, session.actionNotice(),
+                                         session.edits().progress().has_value())}})}};
   for (const int court : editorCourts(ui_)) {
     std::string key = cardKey(court, derived.revision);
     auto& rendered = renderedCards_[court];

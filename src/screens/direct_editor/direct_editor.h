@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/region_sender.h"
@@ -53,12 +54,17 @@ class DirectEditor {
   void setSlot(int courtNumber, std::size_t slot, const std::string& participantId);
   // Saves the picks of new direct games; the panel closes when they were saved.
   void saveNewGames(board::DirectSaveMode mode);
+  // "수정 저장" and "현재 경기 수정 저장": the edited game goes through its safe save.
+  void saveEdit();
+  // The safe save filled empty places from a recommendation.
+  void showSlots(int courtNumber, const matching::SlotIds& slots);
   // Told whenever an open panel closes.
   void setClosedHook(std::function<void()> closed) { closed_ = std::move(closed); }
   void searchFocused(int courtNumber);
   void searchLeft(int courtNumber);
-  // The picks stand on the courts and the roster as they were when the panel opened:
-  // a change of the court setup, a participant's status or a removal closes it.
+  // The picks stand on the courts and on the participants they hold: a change of the
+  // court setup, or a participant of the picks who rests, goes home or is removed
+  // closes the panel. Any other change leaves the picks and refreshes the lists.
   void followEvening();
 
  private:
@@ -72,9 +78,9 @@ class DirectEditor {
   platform::TimerId blurTimer_ = 0;
   platform::TimerId scrollTimer_ = 0;
   std::map<int, std::pair<std::string, std::string>> renderedCards_;
-  // What the panel was opened on.
+  // What the panel was opened on, and the statuses it last saw.
   std::optional<domain::CourtSettings> openedCourts_;
-  std::vector<std::pair<std::string, domain::ParticipantStatus>> openedRoster_;
+  std::unordered_map<std::string, domain::ParticipantStatus> seenStatuses_;
 };
 
 }  // namespace plumora::screens

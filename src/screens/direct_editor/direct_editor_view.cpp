@@ -176,7 +176,8 @@ std::vector<const EditorCandidate*> editorResults(int courtNumber, const DirectE
 }
 
 Json presentEditorPanel(const app::EveningState& state, const DirectEditorUi& ui,
-                        const EditorCandidates& candidates, const std::string& notice) {
+                        const EditorCandidates& candidates, const std::string& notice,
+                        bool saving) {
   if (!ui.open()) return nullptr;
   const ModeTexts texts = modeTexts(ui.mode);
   Json courts = Json::array();
@@ -189,7 +190,7 @@ Json presentEditorPanel(const app::EveningState& state, const DirectEditorUi& ui
       {"courts", std::move(courts)}};
   switch (ui.mode) {
     case EditorMode::NewGames: panel["newGames"] = {{"queueDisabled", !state.matches}}; break;
-    case EditorMode::WaitingEdit: panel["waitingEdit"] = true; break;
+    case EditorMode::WaitingEdit: panel["waitingEdit"] = {{"saveDisabled", saving}}; break;
     case EditorMode::CurrentEdit: panel["currentEdit"] = true; break;
   }
   if (!notice.empty()) panel["notice"] = notice;

@@ -17,9 +17,10 @@ inline constexpr std::size_t kRecommendedResults = 5;
 std::vector<int> editorCourts(const DirectEditorUi& ui);
 
 // The panel around the court cards: heading by mode, buttons, guide, the action
-// notice. Null while the panel is closed.
+// notice. Null while the panel is closed. "수정 저장" waits while a safe save runs.
 domain::Json presentEditorPanel(const app::EveningState& state, const DirectEditorUi& ui,
-                                const EditorCandidates& candidates, const std::string& notice);
+                                const EditorCandidates& candidates, const std::string& notice,
+                                bool saving = false);
 
 // One court's card: header with the count or the game type, the search box and its
 // results, and the four slots with their choice lists.

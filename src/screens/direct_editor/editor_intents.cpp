@@ -52,9 +52,7 @@ void saveNewGames(DirectEditor& editor, const Json& args) {
   if (mode == "current") editor.saveNewGames(board::DirectSaveMode::Current);
 }
 
-// An edit of a waiting or current game saves through the safe save, which checks what
-// the edit does to the other games first; until it exists the panel keeps its picks.
-void saveEdit(DirectEditor&, const Json&) {}
+void saveEdit(DirectEditor& editor, const Json&) { editor.saveEdit(); }
 
 constexpr Intent<DirectEditor> kEditorIntents[] = {
     {"editor-save", saveNewGames},

@@ -7,10 +7,13 @@ namespace plumora::screens {
 PendingBoardDialogs shownBoardDialogs(const PendingBoardDialogs& pending) {
   PendingBoardDialogs shown;
   shown.endGamePrompt = pending.endGamePrompt;
-  shown.queueResolution =
-      pending.queueResolution && !pending.endGamePrompt && !pending.replacementReview;
-  shown.replacementReview =
-      pending.replacementReview && !pending.endGamePrompt && !pending.queueResolution;
+  // Each resolution dialog would wait for the other, and then neither (nor the alert)
+  // would show: the newer one goes first.
+  const bool reviewFirst = pending.replacementReview && pending.reviewIsNewer;
+  const bool promptFirst = pending.queueResolution && !pending.reviewIsNewer;
+  shown.queueResolution = pending.queueResolution && !pending.endGamePrompt && !reviewFirst;
+  shown.replacementReview = pending.replacementReview && !pending.endGamePrompt && !promptFirst;
+  shown.reviewIsNewer = pending.reviewIsNewer;
   shown.saveCheck = pending.saveCheck && !pending.saveProgress && !pending.recoveryAlert;
   shown.saveProgress = pending.saveProgress;
   shown.recoveryAlert = pending.recoveryAlert && !pending.saveProgress;

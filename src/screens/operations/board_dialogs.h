@@ -15,6 +15,9 @@ struct PendingBoardDialogs {
   bool saveProgress = false;
   bool recoveryAlert = false;
   bool operationAlert = false;
+  // Of the two resolution dialogs, the review is the newer one (it is opened from the
+  // prompt). When both are pending, the newer shows.
+  bool reviewIsNewer = true;
 
   bool operator==(const PendingBoardDialogs&) const = default;
 };

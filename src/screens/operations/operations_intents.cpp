@@ -3,7 +3,10 @@
 #include "app/court_commands.h"
 #include "app/intent_args.h"
 #include "app/matching_commands.h"
+#include "app/matching_state.h"
 #include "app/queue_commands.h"
+#include "app/queue_resolution.h"
+#include "app/safe_editing.h"
 #include "screens/operations/board_scroll.h"
 #include "screens/operations/operations_screen.h"
 
@@ -114,6 +117,120 @@ void deleteWaitingGame(OperationsScreen& screen, const Json& args) {
   if (court && index) screen.context().session.waitingGames().deleteWaitingGame(*court, *index);
 }
 
+app::QueueResolution& resolutionOf(OperationsScreen& screen) {
+  return screen.context().session.resolution();
+}
+
+app::SafeEditing& editsOf(OperationsScreen& screen) { return screen.context().session.edits(); }
+
+// A press meant for a court's resolution dialog that is no longer the one open (the
+// page showed an older one) changes nothing and says the queue changed.
+bool forOpenResolution(OperationsScreen& screen, const Json& args) {
+  const auto court = intArg(args, "court");
+  const auto& prompt = resolutionOf(screen).prompt();
+  if (!prompt) return false;
+  if (court && *court != prompt->courtNumber) {
+    resolutionOf(screen).showQueueChanged(prompt->courtNumber);
+    return false;
+  }
+  return true;
+}
+
+void keepBlockedHead(OperationsScreen& screen, const Json& args) {
+  if (forOpenResolution(screen, args)) resolutionOf(screen).keep();
+}
+
+void promoteFallback(OperationsScreen& screen, const Json& args) {
+  if (forOpenResolution(screen, args)) resolutionOf(screen).takeFallback();
+}
+
+void reviewReplacement(OperationsScreen& screen, const Json& args) {
+  if (forOpenResolution(screen, args)) resolutionOf(screen).reviewReplacement();
+}
+
+void chooseReviewSlot(OperationsScreen& screen, const Json& args) {
+  const auto slot = intArg(args, "slot");
+  const auto value = textArg(args, "value");
+  if (!slot || !value || *slot < 0) return;
+  resolutionOf(screen).chooseForSlot(static_cast<std::size_t>(*slot), *value);
+}
+
+void confirmReplacement(OperationsScreen& screen, const Json&) {
+  resolutionOf(screen).confirmReplacement();
+}
+
+void closeReview(OperationsScreen& screen, const Json&) { resolutionOf(screen).closeReview(); }
+
+void continueEditing(OperationsScreen& screen, const Json&) { editsOf(screen).continueEditing(); }
+
+void saveWaitingGameEdit(OperationsScreen& screen, const Json&) {
+  editsOf(screen).saveWaitingGameEdit();
+}
+
+void leaveRecovery(OperationsScreen& screen, const Json&) { editsOf(screen).leaveRecovery(); }
+
+void retrySave(OperationsScreen& screen, const Json&) { editsOf(screen).retry(); }
+
+void toggleInbox(OperationsScreen& screen, const Json&) {
+  screen.setInboxOpen(!screen.inboxOpen());
+}
+
+void closeInbox(OperationsScreen& screen, const Json&) { screen.setInboxOpen(false); }
+
+// The inbox entry's place, when it still holds the game the inbox showed; otherwise
+// the queue changed, and the operator is told so.
+std::optional<std::pair<int, std::size_t>> inboxPlace(OperationsScreen& screen, const Json& args) {
+  const auto court = intArg(args, "court");
+  const auto index = indexArg(args);
+  const auto match = textArg(args, "match");
+  if (!court || !index || !match) return std::nullopt;
+  const auto& queue = app::waitingGamesOn(screen.context().session.state(), *court);
+  if (*index >= queue.size() || queue[*index].id != *match) {
+    resolutionOf(screen).showQueueChanged(*court);
+    return std::nullopt;
+  }
+  return std::pair{*court, *index};
+}
+
+void autoFillFromInbox(OperationsScreen& screen, const Json& args) {
+  const auto court = intArg(args, "court");
+  const auto index = indexArg(args);
+  const auto match = textArg(args, "match");
+  if (!court || !index || !match) return;
+  screen.context().session.waitingGames().autoFillFromInbox(*court, *index, *match);
+}
+
+void searchFromInbox(OperationsScreen& screen, const Json& args) {
+  const auto place = inboxPlace(screen, args);
+  if (!place) return;
+  screen.setInboxOpen(false);
+  screen.editor().openWaitingEdit(place->first, place->second);
+}
+
+void deleteFromInbox(OperationsScreen& screen, const Json& args) {
+  const auto place = inboxPlace(screen, args);
+  if (!place) return;
+  screen.context().session.waitingGames().deleteWaitingGame(place->first, place->second);
+}
+
+constexpr Intent<OperationsScreen> kOverlayIntents[] = {
+    {"resolution-keep", keepBlockedHead},
+    {"resolution-fallback", promoteFallback},
+    {"resolution-review", reviewReplacement},
+    {"review-slot", chooseReviewSlot},
+    {"review-confirm", confirmReplacement},
+    {"review-close", closeReview},
+    {"save-check-continue", continueEditing},
+    {"save-check-confirm", saveWaitingGameEdit},
+    {"recovery-back", leaveRecovery},
+    {"recovery-retry", retrySave},
+    {"inbox-toggle", toggleInbox},
+    {"inbox-close", closeInbox},
+    {"inbox-fill", autoFillFromInbox},
+    {"inbox-edit", searchFromInbox},
+    {"inbox-delete", deleteFromInbox},
+};
+
 constexpr Intent<OperationsScreen> kOperationsIntents[] = {
     {"start-all-courts", startAllCourts},
     {"start-game", startGame},
@@ -140,5 +257,7 @@ constexpr Intent<OperationsScreen> kOperationsIntents[] = {
 }  // namespace
 
 std::span<const Intent<OperationsScreen>> operationsIntents() { return kOperationsIntents; }
+
+std::span<const Intent<OperationsScreen>> overlayIntents() { return kOverlayIntents; }
 
 }  // namespace plumora::screens

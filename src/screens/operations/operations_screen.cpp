@@ -6,12 +6,17 @@
 #include "app/court_commands.h"
 #include "app/matching_commands.h"
 #include "app/queue_commands.h"
+#include "app/queue_resolution.h"
+#include "app/safe_editing.h"
 #include "screens/operations/board_scroll.h"
 #include "screens/operations/court_card_view.h"
 #include "screens/operations/court_queue_view.h"
 #include "screens/operations/dashboard_view.h"
+#include "screens/operations/inbox_view.h"
 #include "screens/operations/match_board_view.h"
 #include "screens/operations/operations_intents.h"
+#include "screens/operations/resolution_dialogs.h"
+#include "screens/operations/save_dialogs.h"
 
 namespace plumora::screens {
 namespace {
@@ -44,6 +49,9 @@ OperationsScreen::OperationsScreen(ConsoleContext& context) : context_(context),
       [this] { editor_.close(); }, [this] { editor_.close(); }, [this] { scrollToBoard(); }});
   session.addBoardDialogCloser([this] { editor_.close(); });
   session.waitingGames().setEditorClosed([this] { editor_.close(); });
+  session.edits().setEditorHooks(app::EditorHooks{
+      [this] { editor_.close(); },
+      [this](int court, const matching::SlotIds& slots) { editor_.showSlots(court, slots); }});
   // Editing a waiting game holds the upkeep back, so the game stays where it is.
   session.upkeep().addPause(
       [this] { return editor_.ui().open() && editor_.ui().mode == EditorMode::WaitingEdit; });
@@ -55,6 +63,7 @@ OperationsScreen::~OperationsScreen() {
   context_.services.scheduler.cancel(highlightTimer_);
   context_.session.matching().setBoardScreenHooks({});
   context_.session.waitingGames().setEditorClosed({});
+  context_.session.edits().setEditorHooks({});
   context_.board = {};
 }
 
@@ -147,17 +156,51 @@ std::optional<int> OperationsScreen::endGamePromptCourt() const {
 }
 
 PendingBoardDialogs OperationsScreen::pendingDialogs() const {
+  const auto& session = context_.session;
+  const auto& resolution = session.resolution();
+  const auto& edits = session.edits();
   PendingBoardDialogs pending;
   pending.endGamePrompt = endGamePromptCourt().has_value();
-  pending.operationAlert = context_.session.alert().has_value();
+  pending.queueResolution = resolution.prompt().has_value();
+  pending.replacementReview = resolution.review().has_value();
+  pending.reviewIsNewer = resolution.reviewIsNewer();
+  pending.saveCheck = edits.saveCheck().has_value();
+  pending.saveProgress = edits.progress().has_value();
+  pending.recoveryAlert = edits.recovery().has_value();
+  pending.operationAlert = session.alert().has_value();
   return pending;
 }
 
 app::Region OperationsScreen::dialogRegion(const render::TemplateSet& templates) {
+  const auto& session = context_.session;
   const PendingBoardDialogs shown = shownBoardDialogs(pendingDialogs());
-  Json view = {{"endGame", nullptr}};
+  Json view = Json::object();
   if (shown.endGamePrompt) view["endGame"] = presentEndGamePrompt(*endGamePromptCourt());
+  if (shown.queueResolution) {
+    view["resolution"] = presentQueueResolution(*session.resolution().prompt(), session.state());
+  }
+  if (shown.replacementReview) {
+    view["review"] = presentReplacementReview(*session.resolution().review(), session.state(),
+                                              context_.derived());
+  }
+  if (shown.saveCheck)
+    view["saveCheck"] = presentSaveCheck(*session.edits().saveCheck(), session.state());
+  if (shown.recoveryAlert) view["recovery"] = presentRecoveryAlert(*session.edits().recovery());
+  if (shown.saveProgress) view["progress"] = presentSaveProgress(*session.edits().progress());
   return {"board-dialog", "operator-main", templates.render("board_dialog", view)};
+}
+
+app::Region OperationsScreen::inboxRegion(const render::TemplateSet& templates, bool frameShown) {
+  Json inbox = nullptr;
+  if (frameShown)
+    inbox = presentAdjustmentInbox(context_.session.state(), context_.derived(), inboxOpen_);
+  // An inbox emptied while open starts closed when a game needs it again.
+  if (inbox.is_null()) inboxOpen_ = false;
+  return {"board-inbox", "operator-main", templates.render("board_inbox", {{"inbox", inbox}})};
+}
+
+bool OperationsScreen::handleOverlay(std::string_view action, const domain::Json& args) {
+  return dispatchIntent(overlayIntents(), *this, action, args);
 }
 
 bool OperationsScreen::handle(std::string_view action, const domain::Json& args) {
@@ -165,8 +208,22 @@ bool OperationsScreen::handle(std::string_view action, const domain::Json& args)
 }
 
 bool OperationsScreen::escape() {
-  if (!shownBoardDialogs(pendingDialogs()).endGamePrompt) return false;
-  answerEndGamePrompt(app::EndGameAnswer::EndOnly);
+  const PendingBoardDialogs shown = shownBoardDialogs(pendingDialogs());
+  auto& session = context_.session;
+  if (shown.endGamePrompt) {
+    answerEndGamePrompt(app::EndGameAnswer::EndOnly);
+  } else if (shown.queueResolution) {
+    session.resolution().keep();  // nothing while the replacements are worked out
+  } else if (shown.replacementReview) {
+    session.resolution().closeReview();
+  } else if (shown.saveCheck) {
+    session.edits().continueEditing();
+  } else if (shown.recoveryAlert) {
+    session.edits().leaveRecovery();
+  } else if (!shown.saveProgress) {
+    return false;
+  }
+  // A dialog showed: the key was its answer, not the alert's behind it.
   return true;
 }
 

@@ -32,13 +32,20 @@ class OperationsScreen {
 
   // The view inside the frame, then its parts.
   std::vector<app::Region> regions(const render::TemplateSet& templates, bool manual);
-  // The board's modal dialogs that show now (the end-game prompt).
+  // The board's modal dialogs that show now, in the order they wait for each other.
   app::Region dialogRegion(const render::TemplateSet& templates);
+  // The adjustment inbox, docked over every view of the frame while a game needs it.
+  app::Region inboxRegion(const render::TemplateSet& templates, bool frameShown);
   // Which board dialogs are pending: the operation alert waits behind the others.
   PendingBoardDialogs pendingDialogs() const;
   bool handle(std::string_view action, const domain::Json& args);
+  // The board dialogs' and the inbox's actions, whichever view is shown.
+  bool handleOverlay(std::string_view action, const domain::Json& args);
   // Escape answers the board dialog that shows; false when none does.
   bool escape();
+
+  bool inboxOpen() const { return inboxOpen_; }
+  void setInboxOpen(bool open) { inboxOpen_ = open; }
 
   void pressCourt(int courtNumber);
   void answerEndGamePrompt(app::EndGameAnswer answer);
@@ -62,6 +69,7 @@ class OperationsScreen {
   DirectEditor editor_;
   std::optional<int> highlighted_;
   platform::TimerId highlightTimer_ = 0;
+  bool inboxOpen_ = false;
 };
 
 }  // namespace plumora::screens

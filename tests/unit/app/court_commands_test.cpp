@@ -1,6 +1,7 @@
 #include "app/court_commands.h"
 
 #include "app/matching_state.h"
+#include "app/queue_resolution.h"
 #include "domain/game_rules.h"
 #include "matching_fixture.h"
 
@@ -210,7 +211,7 @@ TEST_F(CourtCommandsTest, PromotingTakesTheFirstGameWithItsMarksAndDropsTheCourt
   EXPECT_EQ(phaseOf(1), CourtPhase::Done);
 }
 
-TEST_F(CourtCommandsTest, ABlockedFirstGameIsNotPromotedAndTheNoticeSaysWhy) {
+TEST_F(CourtCommandsTest, ABlockedFirstGameIsNotPromotedAndThePromptAsksWhatToDo) {
   OperatorSession& session = startMatching({1, 2}, 12, 0);
   setStatus("m8", domain::ParticipantStatus::Resting);
   CourtMatch done = started(readyGame("g1", 1, {"m1", "m2"}, {"m3", "m4"}));
@@ -220,11 +221,15 @@ TEST_F(CourtCommandsTest, ABlockedFirstGameIsNotPromotedAndTheNoticeSaysWhy) {
   putBoard({done, started(readyGame("g2", 2, {"m9", "m10"}, {"m11", "m12"}))}, {{1, {blocked}}});
   settle();
 
+  session.showNotice("이전 알림");
   courts().promoteNextGame(1);
   EXPECT_EQ(current()[0].id, "g1");
   EXPECT_EQ(queueOf(1).front().id, "b1");
-  EXPECT_EQ(session.actionNotice(),
-            "1번 코트는 아직 다음 대진을 올릴 수 없어요. 현재 준비되지 않은 참가자가 2명 있어요.");
+  ASSERT_TRUE(session.resolution().prompt());
+  EXPECT_EQ(session.resolution().prompt()->headMatchId, "b1");
+  EXPECT_EQ(session.resolution().prompt()->blockedPlayerIds,
+            (std::vector<std::string>{"m9", "m8"}));
+  EXPECT_EQ(session.actionNotice(), "") << "the prompt explains; the notice is cleared";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // row is reachable from some markup.
 #include <set>
 
+#include "app/queue_commands.h"
+#include "blocked_evening.h"
 #include "console_fixture.h"
 #include "screens/direct_editor/editor_intents.h"
 #include "screens/frame/frame_intents.h"
@@ -22,6 +24,7 @@ std::set<std::string> tableActions() {
   for (const auto& row : frameIntents()) actions.emplace(row.action);
   for (const auto& row : rosterIntents()) actions.emplace(row.action);
   for (const auto& row : operationsIntents()) actions.emplace(row.action);
+  for (const auto& row : overlayIntents()) actions.emplace(row.action);
   for (const auto& row : editorIntents()) actions.emplace(row.action);
   return actions;
 }
@@ -48,6 +51,26 @@ std::set<std::string> markupActions() {
     collect(wizard, actions);
     wizard.act("setup-numbering", {{"mode", "custom"}});
     collect(wizard, actions);
+  }
+  {
+    ConsoleHarness blocked;
+    testing::storeBlockedEvening(blocked);
+    blocked.open();
+    blocked.act("inbox-toggle");
+    blocked.act("promote-next-game", {{"court", "1"}});
+    collect(blocked, actions);  // the resolution prompt and the open inbox
+    blocked.act("resolution-review", {{"court", "1"}});
+    blocked.scheduler.advance(0);
+    collect(blocked, actions);  // the replacement review
+    blocked.act("review-close");
+    blocked.act("edit-waiting-game", {{"court", "1"}, {"index", "1"}});
+    blocked.act("editor-save-edit");
+    collect(blocked, actions);  // the save check
+    blocked.act("save-check-confirm");
+    collect(blocked, actions);  // the save's progress
+    blocked.session().waitingGames().moveWaitingGame(1, 0, 1);
+    blocked.scheduler.advance(0);
+    collect(blocked, actions);  // the recovery with its retry
   }
   ConsoleHarness evening;
   evening.storeEvening({1, 2}, domain::ShuttleMode::Collect,

@@ -166,22 +166,62 @@ TEST_F(OperationsIntentsTest, SearchResultsStayABriefMomentAfterTheBoxLosesFocus
       << "a typed text lists matches, not recommendations";
 }
 
-TEST_F(OperationsIntentsTest, TheEditorClosesWhenAParticipantsStatusChangesOrOnUndo) {
+TEST_F(OperationsIntentsTest, TheEditorKeepsItsPicksUntilSomeoneItHoldsRestsLeavesOrGoes) {
   openBoard(4, 4, 2);
   act("open-direct-editor");
-  app::changeStatus(session(), "w4", domain::ParticipantStatus::Resting);
-  render();
-  EXPECT_FALSE(editor().open());
-
-  act("open-direct-editor");
+  act("editor-pick", {{"court", "1"}, {"participant", "m1"}});
+  act("editor-pick", {{"court", "1"}, {"participant", "w1"}});
+  const EditorSlots picked{"m1", "w1", "", ""};
+  struct Change {
+    const char* what;
+    std::string id;
+    domain::ParticipantStatus status;
+  };
+  const Change kept[] = {
+      {"someone not picked rests", "w4", domain::ParticipantStatus::Resting},
+      {"and comes back", "w4", domain::ParticipantStatus::Available},
+      {"someone not picked goes home", "m4", domain::ParticipantStatus::Left},
+  };
+  for (const auto& change : kept) {
+    app::changeStatus(session(), change.id, change.status);
+    render();
+    ASSERT_TRUE(editor().open()) << change.what;
+    EXPECT_EQ(editor().selection->at(1), picked) << change.what;
+  }
   auto newcomer = std::get<domain::Participant>(
       app::prepareRegistration(session(), {"새참가자", domain::Gender::Man, domain::Grade::B}));
   app::finishRegistration(session(), newcomer, domain::ShuttleStatus::Pending, false);
   render();
   EXPECT_TRUE(editor().open()) << "a newcomer changes no one's pick";
-  session().undoLast();
-  EXPECT_FALSE(editor().open());
+  EXPECT_TRUE(contains(region("editor-court-1"), "새참가자")) << "the lists follow the roster";
 
+  // Someone resting may be picked; the panel stays.
+  act("editor-pick", {{"court", "1"}, {"participant", "w4"}});
+  render();
+  ASSERT_TRUE(editor().open());
+  EXPECT_EQ(editor().selection->at(1)[2], "w4");
+
+  const Change closing[] = {
+      {"a picked participant rests", "w1", domain::ParticipantStatus::Resting},
+      {"a picked participant goes home", "m1", domain::ParticipantStatus::Left},
+  };
+  for (const auto& change : closing) {
+    act("open-direct-editor");
+    act("editor-pick", {{"court", "2"}, {"participant", change.id}});
+    app::changeStatus(session(), change.id, change.status);
+    render();
+    EXPECT_FALSE(editor().open()) << change.what;
+    app::changeStatus(session(), change.id, domain::ParticipantStatus::Available);
+  }
+  act("open-direct-editor");
+  act("editor-pick", {{"court", "2"}, {"participant", "m2"}});
+  app::removeParticipant(session(), "m2");
+  render();
+  EXPECT_FALSE(editor().open()) << "a picked participant is removed";
+
+  act("open-direct-editor");
+  session().undoLast();
+  EXPECT_FALSE(editor().open()) << "undo closes the panel";
   act("editor-cancel");
   EXPECT_EQ(session().view(), app::OperatorView::Manual) << "cancelling keeps the view";
 }
