@@ -4,6 +4,7 @@
 
 #include "console_fixture.h"
 #include "domain/time_format.h"
+#include "screen_fixture.h"
 #include "screens/statistics/statistics_intents.h"
 #include "screens/statistics/statistics_screen.h"
 #include "screens/statistics/statistics_view.h"
@@ -246,28 +247,17 @@ class StatisticsRoom : public ::testing::Test {
               Json::array({domain::toJson(played("h1", 1, {people[0], people[2]},
                                                  {people[1], people[3]}, kNow - 3'600'000))})
                   .dump());
-    subscription = store.subscribe([this](std::string_view key) { writes.emplace_back(key); });
-    screen = std::make_unique<StatisticsScreen>(ScreenServices{
-        store, scheduler, random, hub, log, windows, dialogs, "main", [this] { ++renders; }});
+    rig.writes.clear();
+    screen = std::make_unique<StatisticsScreen>(rig.services());
   }
 
-  std::map<std::string, std::string> render() {
-    std::map<std::string, std::string> regions;
-    for (auto& region : screen->regions(render::builtInTemplates()))
-      regions[region.id] = region.html;
-    return regions;
-  }
+  std::map<std::string, std::string> render() { return testing::ScreenRig::render(*screen); }
 
-  platform::ManualScheduler scheduler{kNow};
-  persistence::MemoryWorkingStore store;
-  platform::MemoryLog log;
-  persistence::BroadcastHub hub{scheduler};
-  platform::Mulberry32 random{3};
-  plumora::testing::NoWindows windows;
-  plumora::testing::NoDialogs dialogs;
-  std::vector<std::string> writes;
-  persistence::WorkingStore::ListenerId subscription = 0;
-  int renders = 0;
+  testing::ScreenRig rig{kNow};
+  persistence::MemoryWorkingStore& store = rig.store;
+  platform::ManualScheduler& scheduler = rig.scheduler;
+  std::vector<std::string>& writes = rig.writes;
+  int& renders = rig.renders;
   std::unique_ptr<StatisticsScreen> screen;
 };
 
