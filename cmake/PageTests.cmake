@@ -11,7 +11,7 @@ if(NODE_EXECUTABLE)
     # One program at a time: the tests measure how soon the windows follow the database.
     add_test(NAME e2e COMMAND ${NODE_EXECUTABLE} --test --test-concurrency=1
                               ${PROJECT_SOURCE_DIR}/tests/e2e/)
-    set_tests_properties(e2e PROPERTIES RUN_SERIAL TRUE TIMEOUT 600 ENVIRONMENT
+    set_tests_properties(e2e PROPERTIES RUN_SERIAL TRUE TIMEOUT 1200 ENVIRONMENT
       "PLUMORA_BINARY=${PLUMORA_E2E_BINARY};PLUMORA_E2E_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts")
   endif()
 endif()

@@ -170,7 +170,7 @@ Json presentSimulationSetup(const SimulationUi& ui) {
                          domain::joinedNumbers(ui.courtNumbers) + "번"},
           {"courtsNote", ui.exampleCourts ? "저장된 코트가 없어 1~4번 예시 코트를 사용합니다."
                                           : "관리자 화면의 오늘 코트 설정을 사용합니다."},
-          {"error", ui.error}};
+          {"error", ui.error.empty() ? Json(nullptr) : Json(ui.error)}};
 }
 
 Json presentSimulationProgress(const SimulationUi& ui) {

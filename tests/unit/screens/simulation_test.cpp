@@ -100,6 +100,7 @@ TEST_F(SimulatorScreen, CountsOutsideFourTo400AreRefusedAndFractionsRounded) {
     EXPECT_EQ(seen->rounds, 50);
     EXPECT_EQ(seen->seed, kNow);
     EXPECT_EQ(screen->ui().error, "") << typed;
+    EXPECT_FALSE(contains(render()["sim-setup"], "sim-error")) << typed;
     EXPECT_TRUE(
         contains(render()["sim-report"],
                  std::to_string(count) + "명의 무작위 참가자로 50/50라운드를 검사했습니다."));
@@ -181,6 +182,19 @@ TEST_F(SimulatorScreen, LeavingDuringARunStopsItsThreadAndNothingArrivesAfter) {
   rig.scheduler.runPosted();
   rig.scheduler.advance(1000);
   EXPECT_EQ(rig.renders, renders);
+}
+
+TEST_F(SimulatorScreen, LeavingARealRunStopsTheSearchUnderWay) {
+  // The largest load: without its stop, the run would go on for many seconds.
+  rig.store.set(keys::kCourts,
+                R"({"count":20,"numbers":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20]})");
+  open();
+  type("400");
+  run();
+  ASSERT_TRUE(rig.scheduler.waitForPosted(120'000)) << "the first round";
+  screen.reset();
+  rig.scheduler.runPosted();
+  EXPECT_EQ(rig.scheduler.pendingTimers(), 0u);
 }
 
 TEST_F(SimulatorScreen, AnUnexpectedFailureShowsItsTextAndNoReport) {
