@@ -157,6 +157,29 @@ TEST_F(SimulatorScreen, ProgressMovesRoundByRoundAndTheFormWaitsForTheRun) {
   EXPECT_TRUE(contains(regions["sim-setup"], "50라운드 시뮬레이션 시작"));
 }
 
+TEST_F(SimulatorScreen, ARunThatFindsNothingInItsFirstRoundEndsAtNoProgress) {
+  open([](const matching::SimulationSetup& setup, const matching::SimulationProgress&,
+          std::stop_token) {
+    SimulationReport report;
+    report.participantCount = setup.participantCount;
+    report.requestedRounds = setup.rounds;
+    report.stoppedReason =
+        "1라운드에서 직전 경기 중복 방지 조건을 만족하는 조합을 찾지 못했습니다.";
+    report.issues.push_back(
+        {1, std::nullopt, matching::IssueLevel::Warning, *report.stoppedReason});
+    return report;
+  });
+  type("4");
+  run();
+  awaitReport();
+  EXPECT_EQ(screen->ui().progress, 0);
+  auto regions = render();
+  EXPECT_TRUE(contains(regions["sim-progress"], R"(aria-valuenow="0")"));
+  EXPECT_TRUE(contains(regions["sim-report"], "부분 완료"));
+  EXPECT_TRUE(contains(regions["sim-report"], "4명의 무작위 참가자로 0/50라운드를 검사했습니다."));
+  EXPECT_TRUE(contains(regions["sim-report"], "1R</strong>"));
+}
+
 TEST_F(SimulatorScreen, TheRunsClockTicksOnTheWindowsClockWhileItRuns) {
   BlockingWork blocking;
   open(blocking.work());
