@@ -14,15 +14,15 @@ namespace {
 
 constexpr const char* kFailureText =
     "시뮬레이션 중 예상하지 못한 오류가 발생했어요. 인원 수를 줄여 다시 실행해 주세요.";
-const std::vector<int> kExampleCourts = {1, 2, 3, 4};
+const std::vector<int> kSimulatorExampleCourts = {1, 2, 3, 4};
 
 int percentOf(int done, int requested) {
   if (requested <= 0) return 0;
   return static_cast<int>(matching::roundHalfUp(100.0 * done / requested));
 }
 
-std::optional<std::string> storedText(const persistence::WorkingStore& store,
-                                      std::string_view key) {
+std::optional<std::string> storedCourtsText(const persistence::WorkingStore& store,
+                                            std::string_view key) {
   const auto text = store.get(key);
   return text ? std::optional(text->str()) : std::nullopt;
 }
@@ -31,8 +31,9 @@ std::optional<std::string> storedText(const persistence::WorkingStore& store,
 
 SimulationScreen::SimulationScreen(const ScreenServices& services, SimulationWork work)
     : services_(services), work_(std::move(work)) {
-  const auto stored = simulationCourtsFrom(storedText(services_.store, persistence::keys::kCourts));
-  ui_.courtNumbers = stored.value_or(kExampleCourts);
+  const auto stored =
+      simulationCourtsFrom(storedCourtsText(services_.store, persistence::keys::kCourts));
+  ui_.courtNumbers = stored.value_or(kSimulatorExampleCourts);
   ui_.exampleCourts = !stored;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "domain/number_list.h"
 #include "matching/load_simulation.h"
@@ -20,12 +19,6 @@ constexpr int kRestLimit = 2;
 constexpr int kPartnerLimit = 3;
 constexpr int kQuartetLimit = 2;
 
-std::string oneDecimal(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", value);
-  return text;
-}
-
 std::string wholeNumber(double value) {
   return std::to_string(static_cast<long long>(std::llround(value)));
 }
@@ -35,8 +28,8 @@ std::string_view badgeLook(std::string_view verdict) {
   return verdict == "부분 완료" ? "warning" : "error";
 }
 
-Json figure(const char* label, std::string value, const char* unit, bool warning,
-            std::string note = {}) {
+Json reportFigure(const char* label, std::string value, const char* unit, bool warning,
+                  std::string note = {}) {
   Json view = {{"label", label}, {"value", std::move(value)}, {"unit", unit}, {"warning", warning}};
   if (!note.empty()) view["note"] = std::move(note);
   return view;
@@ -45,15 +38,15 @@ Json figure(const char* label, std::string value, const char* unit, bool warning
 Json reportFigures(const SimulationReport& report) {
   const bool overloaded = matching::isOverloaded(report);
   return Json::array(
-      {figure("생성 경기", std::to_string(report.totalGames), "게임", false),
-       figure("경기 수 편차", std::to_string(report.gameCountSpread), "경기",
-              report.gameCountSpread > kSpreadLimit,
-              std::to_string(report.gameCountMin) + "~" + std::to_string(report.gameCountMax) +
-                  "경기"),
-       figure("최대 연속 휴식", std::to_string(report.maxConsecutiveRests), "라운드",
-              report.maxConsecutiveRests > kRestLimit),
-       figure("가장 느린 라운드", wholeNumber(report.slowestRoundMs), "ms", overloaded),
-       figure("전체 소요", oneDecimal(report.elapsedMs / 1000), "초", false)});
+      {reportFigure("생성 경기", std::to_string(report.totalGames), "게임", false),
+       reportFigure("경기 수 편차", std::to_string(report.gameCountSpread), "경기",
+                    report.gameCountSpread > kSpreadLimit,
+                    std::to_string(report.gameCountMin) + "~" +
+                        std::to_string(report.gameCountMax) + "경기"),
+       reportFigure("최대 연속 휴식", std::to_string(report.maxConsecutiveRests), "라운드",
+                    report.maxConsecutiveRests > kRestLimit),
+       reportFigure("가장 느린 라운드", wholeNumber(report.slowestRoundMs), "ms", overloaded),
+       reportFigure("전체 소요", matching::secondsText(report.elapsedMs), "초", false)});
 }
 
 Json rosterMakeUp(const SimulationReport& report) {
@@ -67,25 +60,28 @@ Json rosterMakeUp(const SimulationReport& report) {
           {"grades", std::move(grades)}};
 }
 
-Json check(std::string text, bool passed, std::string_view failedLook) {
+Json healthCheckOf(std::string text, bool passed, std::string_view failedLook) {
   return {{"text", std::move(text)}, {"look", passed ? "pass" : failedLook}};
 }
 
 Json healthChecks(const SimulationReport& report, int errors, int warnings) {
   const bool overloaded = matching::isOverloaded(report);
   Json checks = Json::array({
-      check("성별·중복·팀 균형 오류 " + std::to_string(errors) + "건", errors == 0, "error"),
-      check("조합 생성 중단 경고 " + std::to_string(warnings) + "건", warnings == 0, "warning"),
-      check("참가자 경기 수 편차 " + std::to_string(report.gameCountSpread) + "경기",
-            report.gameCountSpread <= kSpreadLimit, "warning"),
-      check(std::string("화면 응답 과부하 ") + (overloaded ? "감지" : "정상"), !overloaded,
-            "warning"),
-      check("최다 같은 파트너 " + std::to_string(report.maxPartnerRepeats) + "회",
-            report.maxPartnerRepeats <= kPartnerLimit, "warning"),
-      check("최다 같은 네 명 조합 " + std::to_string(report.maxQuartetRepeats) + "회",
-            report.maxQuartetRepeats <= kQuartetLimit, "error"),
+      healthCheckOf("성별·중복·팀 균형 오류 " + std::to_string(errors) + "건", errors == 0,
+                    "error"),
+      healthCheckOf("조합 생성 중단 경고 " + std::to_string(warnings) + "건", warnings == 0,
+                    "warning"),
+      healthCheckOf("참가자 경기 수 편차 " + std::to_string(report.gameCountSpread) + "경기",
+                    report.gameCountSpread <= kSpreadLimit, "warning"),
+      healthCheckOf(std::string("화면 응답 과부하 ") + (overloaded ? "감지" : "정상"), !overloaded,
+                    "warning"),
+      healthCheckOf("최다 같은 파트너 " + std::to_string(report.maxPartnerRepeats) + "회",
+                    report.maxPartnerRepeats <= kPartnerLimit, "warning"),
+      healthCheckOf("최다 같은 네 명 조합 " + std::to_string(report.maxQuartetRepeats) + "회",
+                    report.maxQuartetRepeats <= kQuartetLimit, "error"),
   });
-  if (report.stoppedReason) checks.push_back(check(*report.stoppedReason, false, "warning"));
+  if (report.stoppedReason)
+    checks.push_back(healthCheckOf(*report.stoppedReason, false, "warning"));
   return checks;
 }
 
@@ -178,7 +174,7 @@ Json presentSimulationProgress(const SimulationUi& ui) {
   const std::string value = std::to_string(ui.progress);
   Json view = {{"value", value}, {"label", "시뮬레이션 진행률 " + value + "%"}};
   if (ui.running)
-    view["elapsed"] = "경과 " + oneDecimal(static_cast<double>(ui.runningForMs) / 1000) + "초";
+    view["elapsed"] = "경과 " + matching::secondsText(static_cast<double>(ui.runningForMs)) + "초";
   return view;
 }
 

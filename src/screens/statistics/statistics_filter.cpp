@@ -30,7 +30,7 @@ bool passesChoices(const StatisticsRow& row, const StatisticsFilter& filter,
 }
 
 // The order of a sort other than the base order; ties keep the base order.
-bool before(StatisticsSort sort, const StatisticsRow& a, const StatisticsRow& b) {
+bool sortsBefore(StatisticsSort sort, const StatisticsRow& a, const StatisticsRow& b) {
   switch (sort) {
     case StatisticsSort::GamesAscending:
     case StatisticsSort::GamesDescending:
@@ -85,7 +85,7 @@ std::vector<const StatisticsRow*> shownRows(const std::vector<StatisticsRow>& ro
   if (filter.sort != StatisticsSort::Priority) {
     std::stable_sort(
         shown.begin(), shown.end(),
-        [sort = filter.sort](const auto* a, const auto* b) { return before(sort, *a, *b); });
+        [sort = filter.sort](const auto* a, const auto* b) { return sortsBefore(sort, *a, *b); });
   }
   return shown;
 }

@@ -11,11 +11,11 @@ using app::textArg;
 using domain::Json;
 
 // The longest search text kept; names are far shorter.
-constexpr std::size_t kLongestSearch = 200;
+constexpr std::size_t kLongestStatisticsSearch = 200;
 
 void typeStatisticsSearch(StatisticsScreen& screen, const Json& args) {
   if (const auto text = textArg(args, "value")) {
-    screen.filter().search = domain::firstCharacters(*text, kLongestSearch);
+    screen.filter().search = domain::firstCharacters(*text, kLongestStatisticsSearch);
   }
 }
 

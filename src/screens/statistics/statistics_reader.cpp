@@ -19,7 +19,7 @@ bool textChanged(const persistence::WorkingStore& store, std::string_view key,
   return true;
 }
 
-void readBoard(const std::optional<SharedText>& text, StatisticsRecords& records) {
+void readStatisticsBoard(const std::optional<SharedText>& text, StatisticsRecords& records) {
   records.currentGames.clear();
   records.queues.clear();
   const auto json = text ? domain::parseJson(text->str()) : std::nullopt;
@@ -30,7 +30,7 @@ void readBoard(const std::optional<SharedText>& text, StatisticsRecords& records
 }
 
 // Entries this program cannot read are left out, as the fairness figures leave them.
-void readHistory(const std::optional<SharedText>& text, StatisticsRecords& records) {
+void readStatisticsHistory(const std::optional<SharedText>& text, StatisticsRecords& records) {
   records.history.clear();
   const auto json = text ? domain::parseJson(text->str()) : std::nullopt;
   if (!json || !json->is_array()) return;
@@ -48,9 +48,9 @@ void StatisticsReader::read(const persistence::WorkingStore& store, domain::Mill
     records_.roster = roster_ ? domain::readRosterText(roster_->str(), domain::ShuttleRule{}, now)
                               : std::vector<domain::Participant>{};
   }
-  if (textChanged(store, keys::kCurrentMatch, board_)) readBoard(board_, records_);
+  if (textChanged(store, keys::kCurrentMatch, board_)) readStatisticsBoard(board_, records_);
   if (textChanged(store, keys::kGameHistory, history_)) {
-    readHistory(history_, records_);
+    readStatisticsHistory(history_, records_);
     completed_ = countCompletedGames(records_.history);
   }
 }

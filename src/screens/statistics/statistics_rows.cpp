@@ -16,8 +16,8 @@ bool holdsParticipant(const std::vector<domain::PlayerRef>& teamA,
          std::any_of(teamB.begin(), teamB.end(), same);
 }
 
-const domain::CourtMatch* currentGameOf(const std::vector<domain::CourtMatch>& games,
-                                        const std::string& id) {
+const domain::CourtMatch* statisticsCurrentGame(const std::vector<domain::CourtMatch>& games,
+                                                const std::string& id) {
   for (const auto& game : games) {
     if (!game.endedAt && holdsParticipant(game.teamA, game.teamB, id)) return &game;
   }
@@ -32,7 +32,7 @@ int queuedGamesOf(const domain::CourtQueues& queues, const std::string& id) {
   return count;
 }
 
-std::string stateText(const domain::CourtMatch* current, int queued) {
+std::string rowStateText(const domain::CourtMatch* current, int queued) {
   if (current) {
     const std::string court = std::to_string(current->courtNumber) + "번 코트 ";
     return court + (current->startedAt ? "경기 중" : "READY");
@@ -76,11 +76,11 @@ std::vector<StatisticsRow> buildStatisticsRows(const StatisticsRecords& records,
   std::vector<StatisticsRow> rows;
   rows.reserve(records.roster.size());
   for (const auto& participant : records.roster) {
-    const auto* current = currentGameOf(records.currentGames, participant.id);
+    const auto* current = statisticsCurrentGame(records.currentGames, participant.id);
     const int queued = queuedGamesOf(records.queues, participant.id);
     const auto count = completed.find(participant.id);
     rows.push_back({participant, count == completed.end() ? 0 : count->second,
-                    queued + (current ? 1 : 0), stateText(current, queued),
+                    queued + (current ? 1 : 0), rowStateText(current, queued),
                     waitMinutesOf(participant, current != nullptr, now),
                     koreanSortKey(participant.name)});
   }

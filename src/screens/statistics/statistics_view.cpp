@@ -9,41 +9,42 @@ namespace {
 
 using domain::Json;
 
-Json tile(const char* label, std::size_t value, const char* unit) {
+Json statisticsTile(const char* label, std::size_t value, const char* unit) {
   return {{"label", label}, {"value", std::to_string(value)}, {"unit", unit}};
 }
 
-Json option(std::string value, std::string label, bool selected) {
+Json statisticsOption(std::string value, std::string label, bool selected) {
   return {{"value", std::move(value)}, {"label", std::move(label)}, {"selected", selected}};
 }
 
 Json genderOptions(const std::optional<domain::Gender>& chosen) {
-  Json options = Json::array({option("all", "전체", !chosen)});
+  Json options = Json::array({statisticsOption("all", "전체", !chosen)});
   for (const auto& [gender, label] :
        {std::pair{domain::Gender::Man, "남자"}, std::pair{domain::Gender::Woman, "여자"}}) {
-    options.push_back(option(std::string(domain::storedForm(gender)), label, chosen == gender));
+    options.push_back(
+        statisticsOption(std::string(domain::storedForm(gender)), label, chosen == gender));
   }
   return options;
 }
 
 Json gradeOptions(const std::optional<domain::Grade>& chosen) {
-  Json options = Json::array({option("all", "전체", !chosen)});
+  Json options = Json::array({statisticsOption("all", "전체", !chosen)});
   for (const auto grade : domain::kAllGrades) {
-    options.push_back(
-        option(std::string(domain::storedForm(grade)), domain::gradeLabel(grade), chosen == grade));
+    options.push_back(statisticsOption(std::string(domain::storedForm(grade)),
+                                       domain::gradeLabel(grade), chosen == grade));
   }
   return options;
 }
 
 Json completedOptions(const std::optional<int>& chosen) {
-  Json options = Json::array({option("all", "전체", !chosen)});
+  Json options = Json::array({statisticsOption("all", "전체", !chosen)});
   for (int count = 0; count < kMostCompletedChoice; ++count) {
     options.push_back(
-        option(std::to_string(count), std::to_string(count) + "경기", chosen == count));
+        statisticsOption(std::to_string(count), std::to_string(count) + "경기", chosen == count));
   }
-  options.push_back(option(std::to_string(kMostCompletedChoice) + "+",
-                           std::to_string(kMostCompletedChoice) + "경기 이상",
-                           chosen == kMostCompletedChoice));
+  options.push_back(statisticsOption(std::to_string(kMostCompletedChoice) + "+",
+                                     std::to_string(kMostCompletedChoice) + "경기 이상",
+                                     chosen == kMostCompletedChoice));
   return options;
 }
 
@@ -57,7 +58,7 @@ Json sortOptions(StatisticsSort chosen) {
   };
   Json options = Json::array();
   for (const auto& [sort, label] : kLabels) {
-    options.push_back(option(std::string(storedForm(sort)), label, sort == chosen));
+    options.push_back(statisticsOption(std::string(storedForm(sort)), label, sort == chosen));
   }
   return options;
 }
@@ -95,13 +96,15 @@ Json historyEntry(const domain::CompletedGame& game, const std::string& particip
 
 Json presentStatisticsSummary(const StatisticsRecords& records,
                               const std::vector<StatisticsRow>& rows) {
-  return {{"tiles",
-           Json::array({
-               tile("참가자", records.roster.size(), "명"),
-               tile("완료 경기", records.history.size(), "게임"),
-               tile("대기게임", static_cast<std::size_t>(waitingGameCount(records.queues)), "게임"),
-               tile("경기 수 차이", static_cast<std::size_t>(completedSpread(rows)), "게임"),
-           })}};
+  return {
+      {"tiles",
+       Json::array({
+           statisticsTile("참가자", records.roster.size(), "명"),
+           statisticsTile("완료 경기", records.history.size(), "게임"),
+           statisticsTile("대기게임", static_cast<std::size_t>(waitingGameCount(records.queues)),
+                          "게임"),
+           statisticsTile("경기 수 차이", static_cast<std::size_t>(completedSpread(rows)), "게임"),
+       })}};
 }
 
 Json presentStatisticsFilters(const StatisticsFilter& filter, std::size_t rowCount,
