@@ -1,25 +1,15 @@
 #include "screens/simulation/simulation_run.h"
 
-#include <chrono>
 #include <system_error>
 
+#include "platform/monotonic_clock.h"
 #include "platform/thread_name.h"
 
 namespace plumora::screens {
-namespace {
-
-double steadyMs() {
-  return std::chrono::duration<double, std::milli>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-}  // namespace
-
 SimulationWork loadSimulationWork() {
   return [](const matching::SimulationSetup& setup, const matching::SimulationProgress& progress,
             std::stop_token stop) {
-    return matching::runLoadSimulation(setup, steadyMs, progress, std::move(stop));
+    return matching::runLoadSimulation(setup, platform::monotonicMs, progress, std::move(stop));
   };
 }
 
