@@ -32,6 +32,8 @@ struct ScreenServices {
   std::string label;
   // Asks the window to render again (after a timer or a message, not after intents).
   std::function<void()> changed;
+  // The operating system's cryptographic generator (the raffle's draws); null: none.
+  platform::CryptoRandom* crypto = nullptr;
 };
 
 // One screen of the operator window's selector, reached by its in-window path.

@@ -108,10 +108,16 @@ void WindowRuntime::openOperatorScreen() {
   operatorScreen_.reset();
   const auto* entry = operatorScreenEntry(services_.screens, screen_);
   if (!entry) return;
-  const ScreenServices screenServices{
-      services_.store,   services_.scheduler, services_.random ? *services_.random : ownRandom_,
-      services_.hub,     services_.log,       services_.windows,
-      services_.dialogs, services_.label,     [this] { render(); }};
+  const ScreenServices screenServices{services_.store,
+                                      services_.scheduler,
+                                      services_.random ? *services_.random : ownRandom_,
+                                      services_.hub,
+                                      services_.log,
+                                      services_.windows,
+                                      services_.dialogs,
+                                      services_.label,
+                                      [this] { render(); },
+                                      services_.crypto ? services_.crypto : &ownCrypto_};
   try {
     operatorScreen_ = entry->make(screenServices);
   } catch (const std::exception& error) {

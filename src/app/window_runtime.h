@@ -39,6 +39,8 @@ struct WindowServices {
   std::function<void(const domain::Json&)> sendToPage;
   // The ordinary random source of the operator screens; null: one of the window's own.
   platform::Random* random = nullptr;
+  // The cryptographic source of the operator screens; null: the operating system's.
+  platform::CryptoRandom* crypto = nullptr;
 };
 
 // One window's interface: its role, its storage gate, what the root shows (loading,
@@ -87,6 +89,7 @@ class WindowRuntime {
   const WindowRole role_;
   StorageGate gate_;
   platform::DefaultRandom ownRandom_;
+  platform::OsCryptoRandom ownCrypto_;
   std::unique_ptr<ParticipantBoard> board_;
   std::unique_ptr<Screen> operatorScreen_;
   PlacementStatus placement_;

@@ -1,5 +1,4 @@
 #include <charconv>
-#include <chrono>
 #include <limits>
 #include <set>
 
@@ -11,6 +10,7 @@
 #include "domain/records.h"
 #include "matching/load_simulation.h"
 #include "matching/simulation_codec.h"
+#include "platform/monotonic_clock.h"
 
 namespace plumora::cli {
 namespace {
@@ -58,12 +58,6 @@ std::vector<int> courtNumbers(const Args& flags) {
   return numbers;
 }
 
-double monotonicMs() {
-  return std::chrono::duration<double, std::milli>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 int runSimulate(const std::vector<std::string>& args, Streams io) {
   const Args flags(args, {"participants", "courts", "rounds", "seed"}, {"json"});
   matching::SimulationSetup setup;
@@ -79,7 +73,7 @@ int runSimulate(const std::vector<std::string>& args, Streams io) {
   if (io.errIsTerminal) {
     progress = [&io](int done, int total) { io.err << progressFrame(done, total) << std::flush; };
   }
-  const auto report = matching::runLoadSimulation(setup, monotonicMs, progress);
+  const auto report = matching::runLoadSimulation(setup, platform::monotonicMs, progress);
   if (io.errIsTerminal) io.err << kClearProgress << std::flush;
   if (flags.has("json")) {
     io.out << matching::toJson(report).dump() << "\n";

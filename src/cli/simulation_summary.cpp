@@ -1,6 +1,5 @@
 #include "cli/simulation_summary.h"
 
-#include <cstdio>
 #include <sstream>
 
 #include "domain/enums.h"
@@ -11,12 +10,6 @@ namespace plumora::cli {
 namespace {
 
 constexpr std::size_t kShownIssues = 30;
-
-std::string oneDecimal(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.1f", value);
-  return text;
-}
 
 // The issue log; a run that stopped early has its reason here as a warning.
 void writeIssues(std::ostream& out, const matching::SimulationReport& r) {
@@ -44,7 +37,7 @@ std::string simulationSummary(const matching::SimulationReport& r, std::int64_t 
       << r.gameCountMin << "~" << r.gameCountMax << "경기) · 최대 연속 휴식 "
       << r.maxConsecutiveRests << "라운드\n";
   out << "가장 느린 라운드 " << matching::roundHalfUp(r.slowestRoundMs) << "ms · 전체 소요 "
-      << oneDecimal(r.elapsedMs / 1000) << "초 · 화면 응답 과부하 "
+      << matching::secondsText(r.elapsedMs) << "초 · 화면 응답 과부하 "
       << (matching::isOverloaded(r) ? "감지" : "정상") << "\n";
   out << "최다 같은 파트너 " << r.maxPartnerRepeats << "회 · 최다 같은 네 명 조합 "
       << r.maxQuartetRepeats << "회\n";

@@ -105,8 +105,8 @@ bool LoadSimulation::finished() const {
   return stoppedReason_.has_value() || completedRounds_ >= setup_.rounds;
 }
 
-void LoadSimulation::runRound() {
-  if (finished()) return;
+void LoadSimulation::runRound(std::stop_token stop) {
+  if (finished() || stop.stop_requested()) return;
   const int round = completedRounds_ + 1;
   const double roundStart = clock_();
   const auto lineups = lineupsOf(history_);
@@ -122,8 +122,9 @@ void LoadSimulation::runRound() {
   request.quartetCounts = quartets;
   request.attemptsPerPattern = kDefaultAttemptsPerPattern;
 
-  const auto result = autoMatch(request, searchRandom_);
-  if (!result) return stop(round);
+  const auto result = autoMatch(request, searchRandom_, stop);
+  if (stop.stop_requested()) return;
+  if (!result) return stopAt(round);
   const auto games = gamesOf(*result, round);
   const auto issues = validateRound(round, games, quartets);
   issues_.insert(issues_.end(), issues.begin(), issues.end());
@@ -180,7 +181,7 @@ void LoadSimulation::count(const std::vector<domain::CourtMatch>& games) {
   }
 }
 
-void LoadSimulation::stop(int round) {
+void LoadSimulation::stopAt(int round) {
   stoppedReason_ = std::to_string(round) +
                    "라운드에서 직전 경기 중복 방지 조건을 만족하는 조합을 찾지 못했습니다.";
   issues_.push_back(SimulationIssue{round, std::nullopt, IssueLevel::Warning, *stoppedReason_});
@@ -214,11 +215,11 @@ SimulationReport LoadSimulation::report() const {
 }
 
 SimulationReport runLoadSimulation(const SimulationSetup& setup, const ElapsedClock& clock,
-                                   const SimulationProgress& progress) {
+                                   const SimulationProgress& progress, std::stop_token stop) {
   LoadSimulation run(setup, clock);
-  while (!run.finished()) {
+  while (!run.finished() && !stop.stop_requested()) {
     const int before = run.completedRounds();
-    run.runRound();
+    run.runRound(stop);
     if (progress && run.completedRounds() > before) {
       progress(run.completedRounds(), run.requestedRounds());
     }

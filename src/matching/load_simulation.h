@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -48,15 +49,16 @@ class LoadSimulation {
   int completedRounds() const { return completedRounds_; }
   int requestedRounds() const { return setup_.rounds; }
 
-  // Matches, checks and counts the next round; does nothing once finished.
-  void runRound();
+  // Matches, checks and counts the next round; does nothing once finished. A round
+  // whose search is stopped half-way counts nothing; a stopped run is not continued.
+  void runRound(std::stop_token stop = {});
 
   SimulationReport report() const;
 
  private:
   std::vector<domain::CourtMatch> gamesOf(const MatchingResult& result, int round) const;
   void count(const std::vector<domain::CourtMatch>& games);
-  void stop(int round);
+  void stopAt(int round);
 
   SimulationSetup setup_;
   ElapsedClock clock_;
@@ -72,8 +74,10 @@ class LoadSimulation {
   double slowestRoundMs_ = 0;
 };
 
-// Runs every round and reports progress after each.
+// Runs every round and reports progress after each. Once `stop` is raised the run
+// ends within the round under way, and the report holds the rounds done until then.
 SimulationReport runLoadSimulation(const SimulationSetup& setup, const ElapsedClock& clock,
-                                   const SimulationProgress& progress = {});
+                                   const SimulationProgress& progress = {},
+                                   std::stop_token stop = {});
 
 }  // namespace plumora::matching

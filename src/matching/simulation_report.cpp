@@ -1,6 +1,7 @@
 #include "matching/simulation_report.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace plumora::matching {
 namespace {
@@ -32,6 +33,12 @@ std::string_view verdict(const SimulationReport& report) {
 
 bool isOverloaded(const SimulationReport& report) {
   return report.slowestRoundMs >= kSlowRoundMs || report.elapsedMs >= kSlowRunMs;
+}
+
+std::string secondsText(double ms) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f", ms / 1000);
+  return text;
 }
 
 }  // namespace plumora::matching

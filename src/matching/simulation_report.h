@@ -59,4 +59,7 @@ std::string_view verdict(const SimulationReport& report);
 // The simulator's own overload line: a round of 250 ms or a run of 10 s.
 bool isOverloaded(const SimulationReport& report);
 
+// Milliseconds as seconds with one decimal, as the reports show a run's time: "1.2".
+std::string secondsText(double ms);
+
 }  // namespace plumora::matching

@@ -1,7 +1,8 @@
 #include "screens/operator_screen_table.h"
 
 #include "screens/console/console_screen.h"
-#include "screens/placeholder/placeholder_screen.h"
+#include "screens/simulation/simulation_screen.h"
+#include "screens/statistics/statistics_screen.h"
 
 namespace plumora::screens {
 namespace {
@@ -10,12 +11,12 @@ std::unique_ptr<app::Screen> makeConsole(const ScreenServices& services) {
   return std::make_unique<ConsoleScreen>(services);
 }
 
-std::unique_ptr<app::Screen> makeSimulation(const ScreenServices&) {
-  return std::make_unique<PlaceholderScreen>("시뮬레이션");
+std::unique_ptr<app::Screen> makeSimulation(const ScreenServices& services) {
+  return std::make_unique<SimulationScreen>(services);
 }
 
-std::unique_ptr<app::Screen> makeStatistics(const ScreenServices&) {
-  return std::make_unique<PlaceholderScreen>("운영 통계방");
+std::unique_ptr<app::Screen> makeStatistics(const ScreenServices& services) {
+  return std::make_unique<StatisticsScreen>(services);
 }
 
 const OperatorScreenEntry kScreens[] = {

@@ -6,13 +6,13 @@
 // rounds <= 1500 ms with its slowest round under 250 ms.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 
 #include "matching/auto_match.h"
 #include "matching/load_simulation.h"
 #include "matching/pair_counts.h"
+#include "platform/monotonic_clock.h"
 #include "platform/random.h"
 
 namespace {
@@ -90,16 +90,10 @@ BENCHMARK_CAPTURE(autoMatchFullRoster, noHistory, false, Source::Seeded)->Apply(
 BENCHMARK_CAPTURE(autoMatchFullRoster, withHistory, true, Source::Seeded)->Apply(onCourts);
 BENCHMARK_CAPTURE(autoMatchFullRoster, inTheProgram, true, Source::Program)->Apply(onCourts);
 
-double monotonicMs() {
-  return std::chrono::duration<double, std::milli>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 void loadSimulation(benchmark::State& state) {
   const matching::SimulationSetup setup{kRosterSize, {1, 2, 3, 4}, 50, 1700000000000};
   for (auto _ : state) {
-    const auto report = matching::runLoadSimulation(setup, monotonicMs);
+    const auto report = matching::runLoadSimulation(setup, platform::monotonicMs);
     state.counters["elapsedMs"] = report.elapsedMs;
     state.counters["slowestRoundMs"] = report.slowestRoundMs;
     state.counters["completedRounds"] = report.completedRounds;

@@ -7,11 +7,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <ctime>
 #include <numeric>
 
 #include "matching/load_simulation.h"
+#include "platform/monotonic_clock.h"
 
 namespace {
 
@@ -20,12 +20,6 @@ using namespace plumora;
 constexpr std::int64_t kSeed = 1700000000000;
 constexpr double kOverloadedRoundMs = 250;
 constexpr double kOverloadedRunMs = 10000;
-
-double wallMs() {
-  return std::chrono::duration<double, std::milli>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 double processorMs() {
   timespec now{};
@@ -39,19 +33,19 @@ void simulationSweep(benchmark::State& state) {
   const matching::SimulationSetup setup{static_cast<int>(state.range(0)), courts,
                                         matching::kDefaultSimulationRounds, kSeed};
   for (auto _ : state) {
-    matching::LoadSimulation run(setup, wallMs);
+    matching::LoadSimulation run(setup, platform::monotonicMs);
     double worstWall = 0;
     double worstProcessor = 0;
-    const double startWall = wallMs();
+    const double startWall = platform::monotonicMs();
     const double startProcessor = processorMs();
     while (!run.finished()) {
-      const double wall = wallMs();
+      const double wall = platform::monotonicMs();
       const double processor = processorMs();
       run.runRound();
-      worstWall = std::max(worstWall, wallMs() - wall);
+      worstWall = std::max(worstWall, platform::monotonicMs() - wall);
       worstProcessor = std::max(worstProcessor, processorMs() - processor);
     }
-    const double runWall = wallMs() - startWall;
+    const double runWall = platform::monotonicMs() - startWall;
     state.counters["worstRoundMs"] = worstWall;
     state.counters["runMs"] = runWall;
     state.counters["worstRoundCpuMs"] = worstProcessor;

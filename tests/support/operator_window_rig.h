@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include "app/window_runtime.h"
 #include "domain/json_text.h"
@@ -35,6 +36,8 @@ struct OperatorWindowRig {
   platform::Mulberry32 random{7};
   std::size_t bytesSent = 0;
   std::size_t regionsSent = 0;
+  // Sees every message handed to the page, when set.
+  std::function<void(const domain::Json&)> watch;
   app::WindowRuntime runtime{
       app::WindowServices{"main", nullptr, store, scheduler, log, hub, windows, dialogs,
                           render::builtInTemplates(), screens::operatorScreenTable(),
@@ -43,6 +46,7 @@ struct OperatorWindowRig {
                             bytesSent += domain::writeJsonText(message).size();
                             if (message.contains("regions"))
                               regionsSent += message["regions"].size();
+                            if (watch) watch(message);
                           },
                           &random}};
 };

@@ -10,7 +10,8 @@ ConsoleScreen::ConsoleScreen(const ScreenServices& services)
       frame_(context_),
       setup_(context_),
       roster_(context_),
-      operations_(context_) {
+      operations_(context_),
+      raffle_(context_) {
   session_.setRenderRequest([this] {
     if (!handlingIntent_ && services_.changed) services_.changed();
   });
@@ -49,6 +50,7 @@ std::vector<app::Region> ConsoleScreen::regions(const render::TemplateSet& templ
   all.push_back(roster_.checkInRegion(templates));
   all.push_back(operations_.inboxRegion(templates, frameShown()));
   all.push_back(operations_.dialogRegion(templates));
+  all.push_back(raffle_.region(templates));
   const bool alertShown = shownBoardDialogs(operations_.pendingDialogs()).operationAlert;
   for (auto& region : frame_.overlayRegions(templates, alertShown)) {
     all.push_back(std::move(region));
@@ -63,11 +65,14 @@ bool ConsoleScreen::handle(std::string_view action, const domain::Json& args) {
     bool& flag;
     ~Reset() { flag = false; }
   } reset{handlingIntent_};
+  // The raffle is modal and closes by its own button only.
+  if (raffle_.isOpen()) return action == "escape" || raffle_.handle(action, args);
   if (action == "escape") {
     if (!operations_.escape() && !frame_.escape()) roster_.escape();
     return true;
   }
   if (setup_.handle(action, args) || frame_.handle(action, args)) return true;
+  if (frameShown() && raffle_.handle(action, args)) return true;
   if (!frameShown()) return false;
   if (operations_.handleOverlay(action, args)) return true;
   if (session_.view() == app::OperatorView::Players) return roster_.handle(action, args);

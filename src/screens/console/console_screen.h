@@ -6,6 +6,7 @@
 #include "screens/frame/frame_screen.h"
 #include "screens/operations/operations_screen.h"
 #include "screens/operator_screen_table.h"
+#include "screens/raffle/raffle_dialog.h"
 #include "screens/roster/roster_screen.h"
 #include "screens/setup/setup_screen.h"
 
@@ -14,7 +15,8 @@ namespace plumora::screens {
 // The operator window's own screen: the evening's session, read from the store when
 // the screen opens, and what shows of it — the loading screen, the setup wizard or
 // the frame with its views, and the dialogs over them. Each intent goes to the part
-// whose table holds it. Writes no storage itself; the session's effects do.
+// whose table holds it; while the raffle is open, only to the raffle. Writes no storage itself; the
+// session's effects do.
 class ConsoleScreen final : public app::Screen {
  public:
   explicit ConsoleScreen(const ScreenServices& services);
@@ -29,6 +31,7 @@ class ConsoleScreen final : public app::Screen {
   const SetupScreen& setup() const { return setup_; }
   const RosterScreen& roster() const { return roster_; }
   OperationsScreen& operations() { return operations_; }
+  const RaffleDialog& raffle() const { return raffle_; }
 
  private:
   bool frameShown() const;
@@ -41,6 +44,7 @@ class ConsoleScreen final : public app::Screen {
   SetupScreen setup_;
   RosterScreen roster_;
   OperationsScreen operations_;
+  RaffleDialog raffle_;
   // Intents render once they are handled; only timers ask for a render themselves.
   bool handlingIntent_ = false;
 };

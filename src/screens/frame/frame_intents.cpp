@@ -57,17 +57,9 @@ void dismissUndo(FrameScreen& screen, const Json&) { screen.context().session.di
 
 void closeAlert(FrameScreen& screen, const Json&) { screen.context().session.closeAlert(); }
 
-// The raffle dialog comes with the raffle; until then the button has nothing to open.
-void openRaffle(FrameScreen&, const Json&) {}
-
 constexpr Intent<FrameScreen> kFrameIntents[] = {
-    {"show-view", showView},
-    {"set-rounds", chooseRounds},
-    {"toggle-fullscreen", toggleFullscreen},
-    {"undo", undo},
-    {"dismiss-undo", dismissUndo},
-    {"close-alert", closeAlert},
-    {"open-raffle", openRaffle},
+    {"show-view", showView}, {"set-rounds", chooseRounds},  {"toggle-fullscreen", toggleFullscreen},
+    {"undo", undo},          {"dismiss-undo", dismissUndo}, {"close-alert", closeAlert},
 };
 
 }  // namespace

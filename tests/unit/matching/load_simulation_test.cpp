@@ -115,6 +115,32 @@ TEST(LoadSimulation, StopsWithAWarningWhenTheFirstRoundFindsNoGame) {
   EXPECT_EQ(verdict(report), "부분 완료");
 }
 
+TEST(LoadSimulation, AStopEndsTheRunWithinTheRoundUnderWay) {
+  const SimulationSetup setup{40, {1, 2, 3}, 50, 8};
+  std::stop_source stop;
+  std::vector<int> done;
+  // Raised from inside the third round's progress report, as a screen that is left
+  // would raise it while the next round is being searched.
+  const auto report = runLoadSimulation(
+      setup, steppingClock(1),
+      [&](int rounds, int) {
+        done.push_back(rounds);
+        if (rounds == 3) stop.request_stop();
+      },
+      stop.get_token());
+  EXPECT_EQ(done, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(report.completedRounds, 3);
+  EXPECT_EQ(report.stoppedReason, std::nullopt);
+
+  // A round whose search is stopped counts nothing and reports no failure.
+  LoadSimulation run(setup, steppingClock(1));
+  std::stop_source raised;
+  raised.request_stop();
+  run.runRound(raised.get_token());
+  EXPECT_EQ(run.completedRounds(), 0);
+  EXPECT_EQ(run.report().issues, std::vector<SimulationIssue>{});
+}
+
 TEST(SimulationReportJson, NamesEveryMemberAndListsTeamsAsIds) {
   const auto report = runLoadSimulation({8, {1, 2}, 3, 5}, steppingClock(0.5));
   const auto json = toJson(report);

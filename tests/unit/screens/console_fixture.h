@@ -108,7 +108,7 @@ class ConsoleHarness {
   ConsoleScreen& open() {
     console = std::make_unique<ConsoleScreen>(ScreenServices{store, scheduler, random, hub, log,
                                                              windows, dialogs, "main",
-                                                             [this] { ++renderRequests; }});
+                                                             [this] { ++renderRequests; }, crypto});
     return *console;
   }
 
@@ -172,6 +172,8 @@ class ConsoleHarness {
   FakeWindows windows;
   ScriptedDialogs dialogs;
   int renderRequests = 0;
+  // The raffle's cryptographic source; none unless a test sets one.
+  platform::CryptoRandom* crypto = nullptr;
   std::unique_ptr<ConsoleScreen> console;
 };
 

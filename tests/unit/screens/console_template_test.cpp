@@ -8,6 +8,7 @@
 #include "screens/direct_editor/editor_intents.h"
 #include "screens/frame/frame_intents.h"
 #include "screens/operations/operations_intents.h"
+#include "screens/raffle/raffle_intents.h"
 #include "screens/roster/roster_intents.h"
 #include "screens/setup/setup_intents.h"
 
@@ -26,6 +27,7 @@ std::set<std::string> tableActions() {
   for (const auto& row : operationsIntents()) actions.emplace(row.action);
   for (const auto& row : overlayIntents()) actions.emplace(row.action);
   for (const auto& row : editorIntents()) actions.emplace(row.action);
+  for (const auto& row : raffleIntents()) actions.emplace(row.action);
   return actions;
 }
 
@@ -116,6 +118,11 @@ std::set<std::string> markupActions() {
   evening.act("register");  // the shuttle check-in
   collect(evening, actions);
   evening.act("cancel-check-in");
+  evening.act("open-raffle");
+  evening.act("raffle-draw");
+  evening.scheduler.advance(2400);
+  collect(evening, actions);  // the raffle with a winner
+  evening.act("raffle-close");
   evening.act("edit-court-setup");  // the wizard over a running evening
   collect(evening, actions);
   return actions;
