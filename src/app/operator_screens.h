@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/screen.h"
+#include "persistence/backup_service.h"
 #include "persistence/broadcast_channel.h"
 #include "persistence/working_store.h"
 #include "platform/dialogs.h"
@@ -32,6 +33,8 @@ struct ScreenServices {
   std::string label;
   // Asks the window to render again (after a timer or a message, not after intents).
   std::function<void()> changed;
+  // The local backup service; null: nothing answers.
+  persistence::BackupService* backup = nullptr;
 };
 
 // One screen of the operator window's selector, reached by its in-window path.

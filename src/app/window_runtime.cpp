@@ -111,7 +111,8 @@ void WindowRuntime::openOperatorScreen() {
   const ScreenServices screenServices{
       services_.store,   services_.scheduler, services_.random ? *services_.random : ownRandom_,
       services_.hub,     services_.log,       services_.windows,
-      services_.dialogs, services_.label,     [this] { render(); }};
+      services_.dialogs, services_.label,     [this] { render(); },
+      services_.backup};
   try {
     operatorScreen_ = entry->make(screenServices);
   } catch (const std::exception& error) {

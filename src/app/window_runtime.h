@@ -39,6 +39,8 @@ struct WindowServices {
   std::function<void(const domain::Json&)> sendToPage;
   // The ordinary random source of the operator screens; null: one of the window's own.
   platform::Random* random = nullptr;
+  // The local backup service of the operator window; null: nothing answers.
+  persistence::BackupService* backup = nullptr;
 };
 
 // One window's interface: its role, its storage gate, what the root shows (loading,

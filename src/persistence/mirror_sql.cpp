@@ -101,8 +101,7 @@ Outcome<bool> writeChangedRows(Database& database, const EntryMap& baseline,
   return true;
 }
 
-Outcome<Done> writeSnapshot(Database& database, const EntryMap& current,
-                            std::int64_t flushTimeMs) {
+Outcome<Done> writeSnapshot(Database& database, const EntryMap& current, std::int64_t flushTimeMs) {
   return executeInOrder(database, snapshotSteps(current, flushTimeMs));
 }
 
