@@ -30,10 +30,10 @@ std::optional<std::string> param(const httplib::Request& request, const char* na
   return request.get_param_value(name);
 }
 
-// The path without its query, cut short: a log line stays one short line.
-std::string shownPath(const std::string& path) {
+// A text of the request cut short and without control characters: a log line stays
+// one short line.
+std::string shownText(std::string shown) {
   constexpr std::size_t kLongest = 120;
-  std::string shown = path.substr(0, path.find('?'));
   if (shown.size() > kLongest) shown = shown.substr(0, kLongest) + "...";
   for (char& c : shown) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
@@ -101,9 +101,13 @@ struct BackupServer::Impl {
       answer(response, errorResponse(response.status, refusalText(response.status)));
     });
     server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-      log(utcNow() + " " + request.remote_addr + " " + request.method + " " +
-          shownPath(request.path) + " " + std::to_string(response.status) + " " +
-          std::to_string(response.body.size()));
+      std::string line = utcNow() + " " + request.remote_addr + " " + request.method + " " +
+                         shownText(request.path.substr(0, request.path.find('?'))) + " " +
+                         std::to_string(response.status) + " " +
+                         std::to_string(response.body.size());
+      // Which page a browser's request came from, admitted or not.
+      if (const auto origin = header(request, "Origin")) line += " origin=" + shownText(*origin);
+      log(line);
     });
     server.set_payload_max_length(options.maxBodyBytes);
     server.set_read_timeout(kSocketTimeoutSeconds, 0);
