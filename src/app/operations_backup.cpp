@@ -4,6 +4,7 @@
 
 #include "app/operator_session.h"
 #include "persistence/backup_restore.h"
+#include "persistence/envelope_head_reader.h"
 #include "persistence/storage_keys.h"
 
 namespace plumora::app {
@@ -11,7 +12,7 @@ namespace {
 
 namespace keys = persistence::keys;
 using persistence::BackupAnswer;
-using persistence::BackupEnvelope;
+using persistence::EnvelopeHeadRead;
 
 constexpr const char* kRestoredNotice = "맥 자동백업 파일에서 오늘의 코트 운영 상태를 복구했어요.";
 constexpr const char* kRefusedTitle = "백업 상태를 복구하지 못했어요";
@@ -124,9 +125,9 @@ void OperationsBackup::afterChange() {
 void OperationsBackup::startCheck() {
   checkDone_ = true;
   const std::string key = persistence::backupSessionKey(*session_.state().courtSettings);
-  std::optional<BackupEnvelope> local;
+  std::optional<EnvelopeHeadRead> local;
   if (const auto stored = store_.get(keys::kAdminBackup)) {
-    local = persistence::envelopeFromText(stored->str());
+    local = persistence::envelopeHeadFromText(stored->str());
     if (!local) {
       checkFailed("the local backup cannot be read");
       return;
@@ -140,7 +141,7 @@ void OperationsBackup::startCheck() {
 }
 
 void OperationsBackup::checkAnswered(const BackupAnswer& answer,
-                                     const std::optional<BackupEnvelope>& local,
+                                     const std::optional<EnvelopeHeadRead>& local,
                                      const std::string& sessionKey) {
   checkRequest_ = 0;
   scheduler_.cancel(checkDeadline_);
@@ -148,7 +149,7 @@ void OperationsBackup::checkAnswered(const BackupAnswer& answer,
     session_.run([&] { checkFailed(failureOf(answer)); });
     return;
   }
-  const auto list = persistence::backupListFromText(answer.body);
+  const auto list = persistence::backupListHeadFromText(answer.body);
   if (!list || (list->newest && list->newest->head.sessionKey != sessionKey)) {
     session_.run([&] {
       checkFailed(failureOf(answer) + " (an answer that is not a list of this evening's backups)");
@@ -158,8 +159,16 @@ void OperationsBackup::checkAnswered(const BackupAnswer& answer,
   const auto& newest = list->newest;
   const bool newer = newest && newest->stateVersion == persistence::kSnapshotVersion &&
                      (!local || newest->head.createdAt - local->head.createdAt > kNewerThanLocalMs);
+  // Only a backup on offer is read whole: with a long history it runs to megabytes.
   std::optional<persistence::OperationsSnapshot> snapshot;
-  if (newer) snapshot = persistence::snapshotFromJson(newest->state, scheduler_.now(), random_);
+  if (newer) {
+    const auto whole = persistence::backupListFromText(answer.body);
+    if (!whole || !whole->newest || whole->newest->head != newest->head) {
+      session_.run([&] { checkFailed(failureOf(answer) + " (an unreadable backup)"); });
+      return;
+    }
+    snapshot = persistence::snapshotFromJson(whole->newest->state, scheduler_.now(), random_);
+  }
   session_.run([&] {
     lastReported_.clear();
     currentRevision_ = newest ? newest->head.revision : local ? local->head.revision : 0;
@@ -201,16 +210,13 @@ void OperationsBackup::backUp() {
   const EveningState& evening = session_.state();
   const std::string key = persistence::backupSessionKey(*evening.courtSettings);
   const domain::Millis savedAt = scheduler_.now();
-  auto stateText = std::make_shared<const std::string>(
-      writer_.write({savedAt, evening.roster, evening.courtSettings, evening.matches,
-                     evening.queues, evening.completedGames, session_.unreadableHistory(),
-                     evening.lockedCourtNumbers, evening.lockedPlayerIds},
-                    session_.takeBackupHistoryPrefix()));
-  const persistence::EnvelopeHead local{0, key, currentRevision_, savedAt,
-                                        std::string(persistence::kAutoBackupAction)};
-  store_.set(keys::kAdminBackup, persistence::envelopeText(local, *stateText));
+  writer_.update({savedAt, evening.roster, evening.courtSettings, evening.matches, evening.queues,
+                  evening.completedGames, session_.unreadableHistory(), evening.lockedCourtNumbers,
+                  evening.lockedPlayerIds},
+                 session_.takeBackupHistoryPrefix());
+  store_.set(keys::kAdminBackup, writer_.envelope({0, key, currentRevision_, savedAt,
+                                                   std::string(persistence::kAutoBackupAction)}));
   cancelSend();
-  pendingState_ = std::move(stateText);
   pendingKey_ = key;
   sendTimer_ = scheduler_.after(kSendDelayMs, [this] {
     sendTimer_ = 0;
@@ -220,7 +226,7 @@ void OperationsBackup::backUp() {
 
 void OperationsBackup::send() {
   session_.run([&] { state_ = BackupState::Saving; });
-  auto body = persistence::publishText(pendingKey_, persistence::kAutoBackupAction, *pendingState_);
+  auto body = writer_.publishBody(pendingKey_, persistence::kAutoBackupAction);
   sendRequest_ =
       service_.publishBackup(std::move(body), [this](BackupAnswer answer) { published(answer); });
   sendDeadline_ = deadline(&OperationsBackup::sendExpired);
@@ -234,7 +240,7 @@ void OperationsBackup::published(const BackupAnswer& answer) {
     sendFailed(failureOf(answer));
     return;
   }
-  const auto stored = persistence::envelopeFromText(answer.body);
+  const auto stored = persistence::envelopeHeadFromText(answer.body);
   if (!stored || stored->stateVersion != persistence::kSnapshotVersion ||
       stored->head.sessionKey != pendingKey_) {
     sendFailed(failureOf(answer) + " (an answer that is not the stored backup)");
@@ -242,9 +248,9 @@ void OperationsBackup::published(const BackupAnswer& answer) {
   }
   session_.run([&] {
     lastReported_.clear();
-    // The service's own head over the state as sent: the next start compares its
-    // newest backup with this copy's time.
-    store_.set(keys::kAdminBackup, persistence::envelopeText(stored->head, *pendingState_));
+    // The service's own head over the state as sent (a change since would have dropped
+    // this answer): the next start compares its newest backup with this copy's time.
+    store_.set(keys::kAdminBackup, writer_.envelope(stored->head));
     currentRevision_ = stored->head.revision;
     shownRevision_ = currentRevision_;
     state_ = BackupState::OfflineSaved;

@@ -8,6 +8,7 @@
 
 #include "persistence/backup_envelope.h"
 #include "persistence/backup_service.h"
+#include "persistence/envelope_head_reader.h"
 #include "persistence/operations_snapshot.h"
 #include "persistence/snapshot_writer.h"
 #include "persistence/working_store.h"
@@ -79,7 +80,7 @@ class OperationsBackup {
   bool startSettled() const;
   void startCheck();
   void checkAnswered(const persistence::BackupAnswer& answer,
-                     const std::optional<persistence::BackupEnvelope>& local,
+                     const std::optional<persistence::EnvelopeHeadRead>& local,
                      const std::string& sessionKey);
   void checkFailed(const std::string& why);
   void cancelCheck();
@@ -115,8 +116,7 @@ class OperationsBackup {
   bool backingUp_ = false;
   std::uint64_t backedUpInputs_ = 0;
   persistence::SnapshotWriter writer_;
-  // The last snapshot, its evening and the request that sends it.
-  std::shared_ptr<const std::string> pendingState_;
+  // The last snapshot's evening and the request that sends it.
   std::string pendingKey_;
   platform::TimerId sendTimer_ = 0;
   persistence::BackupRequestId sendRequest_ = 0;

@@ -7,6 +7,7 @@
 
 #include "domain/json_codec.h"
 #include "persistence/backup_envelope.h"
+#include "persistence/envelope_head_reader.h"
 #include "persistence/operations_snapshot.h"
 #include "persistence/snapshot_writer.h"
 #include "platform/random.h"
@@ -37,19 +38,21 @@ struct Evening {
   }
 };
 
+const persistence::EnvelopeHead kLocalHead{0, "2023-11-14--session-bench", 3, kNow,
+                                           "운영 상태 자동 저장"};
+
 // The local envelope after a change that left the history as it was (a status change,
-// a start): the history's text is reused.
+// a start): the history's text is reused, the envelope copied into a recycled buffer.
 void localCopyAfterAChange(benchmark::State& state) {
   const Evening evening;
   persistence::SnapshotWriter writer;
-  writer.write(evening.parts(), std::nullopt);
+  writer.update(evening.parts(), std::nullopt);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::string snapshot = writer.write(evening.parts(), evening.games.size());
-    const std::string envelope = persistence::envelopeText(
-        {0, "2023-11-14--session-bench", 3, kNow, "운영 상태 자동 저장"}, snapshot);
+    writer.update(evening.parts(), evening.games.size());
+    const persistence::SharedText envelope = writer.envelope(kLocalHead);
     bytes = envelope.size();
-    benchmark::DoNotOptimize(envelope.data());
+    benchmark::DoNotOptimize(envelope.str().data());
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
@@ -60,18 +63,35 @@ void firstBackupOfTheEvening(benchmark::State& state) {
   const Evening evening;
   for (auto _ : state) {
     persistence::SnapshotWriter writer;
-    benchmark::DoNotOptimize(writer.write(evening.parts(), std::nullopt));
+    writer.update(evening.parts(), std::nullopt);
+    benchmark::DoNotOptimize(writer.envelope(kLocalHead).str().data());
   }
 }
 BENCHMARK(firstBackupOfTheEvening)->Unit(benchmark::kMillisecond);
 
-// The service's newer backup read at start: the envelope, then the snapshot for the
-// restore dialog.
+// What every start reads of the local copy: its head only.
+void readingTheLocalHead(benchmark::State& state) {
+  const Evening evening;
+  persistence::SnapshotWriter writer;
+  writer.update(evening.parts(), std::nullopt);
+  const persistence::SharedText text = writer.envelope(kLocalHead);
+  for (auto _ : state) {
+    const auto head = persistence::envelopeHeadFromText(text.str());
+    if (!head || head->head != kLocalHead) {
+      state.SkipWithError("the head did not read back");
+      break;
+    }
+  }
+}
+BENCHMARK(readingTheLocalHead)->Unit(benchmark::kMicrosecond);
+
+// The service's newer backup read at start when it is offered: the envelope, then the
+// snapshot for the restore dialog.
 void readingANewerBackup(benchmark::State& state) {
   const Evening evening;
-  const std::string text =
-      persistence::envelopeText({4, "2023-11-14--session-bench", 4, kNow, "운영 상태 자동 저장"},
-                                persistence::SnapshotWriter().write(evening.parts(), std::nullopt));
+  persistence::SnapshotWriter writer;
+  writer.update(evening.parts(), std::nullopt);
+  const std::string text = writer.envelope(kLocalHead).str();
   platform::Mulberry32 random(1);
   for (auto _ : state) {
     const auto envelope = persistence::envelopeFromText(text);

@@ -93,11 +93,24 @@ ServiceResponse BackupRoutes::list(const ServiceRequest& request) {
   return {200, std::move(body), {}};
 }
 
+namespace {
+
+// The body as sent, members in their order: the state is stored as it came, so its
+// `version` stays where the program put it (first), and a reader of the head stops early.
+std::optional<nlohmann::ordered_json> orderedBody(std::string_view text) {
+  if (text.find('\0') != std::string_view::npos) return std::nullopt;
+  auto value = nlohmann::ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (value.is_discarded()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
 ServiceResponse BackupRoutes::add(const ServiceRequest& request) {
   if (!isJsonMediaType(request.contentType)) {
     return errorResponse(415, "only application/json bodies");
   }
-  const auto json = domain::parseJson(request.body);
+  const auto json = orderedBody(request.body);
   if (!json) return errorResponse(400, "malformed JSON");
   if (!json->is_object()) return errorResponse(400, "the body is not a JSON object");
   const auto key = json->contains("sessionKey") && (*json)["sessionKey"].is_string()

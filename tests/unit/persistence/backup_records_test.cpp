@@ -2,6 +2,7 @@
 
 #include "domain/json_codec.h"
 #include "persistence/backup_envelope.h"
+#include "persistence/envelope_head_reader.h"
 #include "persistence/operations_snapshot.h"
 #include "persistence/snapshot_writer.h"
 #include "support/players.h"
@@ -111,6 +112,51 @@ TEST(BackupEnvelope, TextsAroundTheSnapshotParseBack) {
                         {"state", {{"version", 1}}}}));
 }
 
+TEST(EnvelopeHeadReader, ReadsTheHeadAsTheWholeReadingWouldAndStopsBeforeTheSnapshot) {
+  const Json envelope = envelopeJson();
+  const auto whole = envelopeFromJson(envelope);
+  const auto head = envelopeHeadFromText(envelope.dump());
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->head, whole->head);
+  EXPECT_EQ(head->stateVersion, 1);
+  // The writer puts the version first: the snapshot after it is never looked at.
+  const std::string written =
+      envelopeText(whole->head, R"({"version":1,"players":[)" + std::string(100, '['));
+  EXPECT_EQ(envelopeHeadFromText(written)->head, whole->head);
+
+  const auto listed = backupListHeadFromText(
+      Json{{"note", {{"backups", 1}}}, {"backups", {envelope, Json{{"old", true}}}}}.dump());
+  ASSERT_TRUE(listed && listed->newest);
+  EXPECT_EQ(listed->newest->head, whole->head);
+  EXPECT_FALSE(backupListHeadFromText("{\"backups\":[]}")->newest);
+}
+
+TEST(EnvelopeHeadReader, RefusesWhatTheWholeReadingRefuses) {
+  for (const std::string& text : {std::string(""), std::string("[]"), std::string("{\"id\":1"),
+                                  [] {
+                                    Json e = envelopeJson();
+                                    e["revision"] = 7.5;
+                                    return e.dump();
+                                  }(),
+                                  [] {
+                                    Json e = envelopeJson();
+                                    e["state"] = Json{{"players", Json::array()}};
+                                    return e.dump();
+                                  }(),
+                                  [] {
+                                    Json e = envelopeJson();
+                                    e.erase("lastAction");
+                                    return e.dump();
+                                  }()}) {
+    EXPECT_FALSE(envelopeHeadFromText(text)) << text;
+  }
+  for (const char* answer : {"", "not json", "[]", "{}", "{\"backups\":{}}",
+                             "{\"backups\":\"none\"}", "{\"backups\":[{\"id\":1}]}",
+                             "{\"backups\":[1]}", "{\"other\":[{\"id\":1}]}", "{\"backups\": ["}) {
+    EXPECT_FALSE(backupListHeadFromText(answer)) << answer;
+  }
+}
+
 // ---- the snapshot ----
 
 struct Evening {
@@ -161,10 +207,21 @@ Evening smallEvening() {
   return evening;
 }
 
+std::string snapshotTextOf(SnapshotWriter& writer, const SnapshotParts& parts,
+                           std::optional<std::size_t> historyUnchanged) {
+  writer.update(parts, historyUnchanged);
+  return writer.text();
+}
+
+std::string freshSnapshotText(const SnapshotParts& parts) {
+  SnapshotWriter writer;
+  return snapshotTextOf(writer, parts, std::nullopt);
+}
+
 TEST(SnapshotWriter, KeepsTheShortFormsAndNoShuttleFieldsOrScores) {
   const Evening evening = smallEvening();
   SnapshotWriter writer;
-  const Json state = Json::parse(writer.write(evening.parts(555), std::nullopt));
+  const Json state = Json::parse(snapshotTextOf(writer, evening.parts(555), std::nullopt));
   EXPECT_EQ(state["version"], 1);
   EXPECT_EQ(state["savedAt"], 555);
   const Json shortPlayer = domain::playerRefSummaryToJson(evening.players[0]);
@@ -180,7 +237,7 @@ TEST(SnapshotWriter, KeepsTheShortFormsAndNoShuttleFieldsOrScores) {
   EXPECT_EQ(state["lockedPlayerIds"], Json::array({"m2"}));
 
   Evening empty;
-  const Json none = Json::parse(SnapshotWriter().write(empty.parts(1), std::nullopt));
+  const Json none = Json::parse(freshSnapshotText(empty.parts(1)));
   EXPECT_TRUE(none["courtSettings"].is_null());
   EXPECT_TRUE(none["matches"].is_null());
   EXPECT_EQ(none["completedGames"], Json::array());
@@ -189,20 +246,18 @@ TEST(SnapshotWriter, KeepsTheShortFormsAndNoShuttleFieldsOrScores) {
 TEST(SnapshotWriter, AHistoryThatGrowsOrShrinksAtItsEndWritesWhatAWholeWriteWould) {
   Evening evening = smallEvening();
   SnapshotWriter growing;
-  growing.write(evening.parts(1), std::nullopt);
+  snapshotTextOf(growing, evening.parts(1), std::nullopt);
   evening.history.push_back(played(3));
-  const std::string grown = growing.write(evening.parts(2), 2);
-  EXPECT_EQ(grown, SnapshotWriter().write(evening.parts(2), std::nullopt));
+  EXPECT_EQ(snapshotTextOf(growing, evening.parts(2), 2), freshSnapshotText(evening.parts(2)));
   evening.history.resize(1);
-  EXPECT_EQ(growing.write(evening.parts(3), 1),
-            SnapshotWriter().write(evening.parts(3), std::nullopt));
+  EXPECT_EQ(snapshotTextOf(growing, evening.parts(3), 1), freshSnapshotText(evening.parts(3)));
 }
 
 TEST(SnapshotWriter, UnreadableHistoryEntriesTravelInTheSnapshotAndComeBackInPlace) {
   Evening evening = smallEvening();
   const Json strange{{"id", "from-a-later-program"}, {"court", "A"}};
   evening.unreadable = {{1, strange}};
-  const Json state = Json::parse(SnapshotWriter().write(evening.parts(1), std::nullopt));
+  const Json state = Json::parse(freshSnapshotText(evening.parts(1)));
   ASSERT_EQ(state["completedGames"].size(), 3u);
   EXPECT_EQ(state["completedGames"][1], strange);
 
@@ -214,7 +269,7 @@ TEST(SnapshotWriter, UnreadableHistoryEntriesTravelInTheSnapshotAndComeBackInPla
 }
 
 TEST(OperationsSnapshot, ReadsWithTheRepairRulesOfTheStoredEvening) {
-  Json state = Json::parse(SnapshotWriter().write(smallEvening().parts(1), std::nullopt));
+  Json state = Json::parse(freshSnapshotText(smallEvening().parts(1)));
   state["players"].push_back({{"id", "x1"},
                               {"name", "  김하늘  "},
                               {"gender", "여"},

@@ -34,9 +34,11 @@ class RestoreTest : public ::testing::Test {
     const std::vector<UnreadableHistoryEntry> unreadable;
     const std::vector<int> courtPins;
     const std::vector<std::string> playerPins;
-    const std::string text = SnapshotWriter().write(
+    SnapshotWriter writer;
+    writer.update(
         {kNow, players, courtSettings, matches, queues, history, unreadable, courtPins, playerPins},
         std::nullopt);
+    const std::string text = writer.text();
     return *snapshotFromJson(Json::parse(text), kNow, random_);
   }
 
