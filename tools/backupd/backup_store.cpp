@@ -51,10 +51,16 @@ StoredBackup backupOf(const SqlRow& row) {
 persistence::Outcome<std::unique_ptr<BackupStore>> BackupStore::open(
     const std::filesystem::path& file) {
   std::error_code error;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-  if (error)
+  // A folder made here is the owner's alone: the backups hold the club's names.
+  if (file.has_parent_path() && std::filesystem::create_directories(file.parent_path(), error) &&
+      !error) {
+    std::filesystem::permissions(file.parent_path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, error);
+  }
+  if (error) {
     return Failure{"cannot make the folder " + file.parent_path().string() + ": " +
                    error.message()};
+  }
   auto database = persistence::Database::open(file, persistence::OpenMode::ReadWriteCreate);
   if (!database.ok()) return Failure{database.error()};
   if (const auto made = database.value().execute(kSchema); !made.ok()) {
