@@ -14,9 +14,10 @@ namespace keys = persistence::keys;
 using persistence::BackupAnswer;
 using persistence::EnvelopeHeadRead;
 
-constexpr const char* kRestoredNotice = "맥 자동백업 파일에서 오늘의 코트 운영 상태를 복구했어요.";
-constexpr const char* kRefusedTitle = "백업 상태를 복구하지 못했어요";
-constexpr const char* kRefusedDetail =
+constexpr const char* kBackupRestoredNotice =
+    "맥 자동백업 파일에서 오늘의 코트 운영 상태를 복구했어요.";
+constexpr const char* kBackupRefusedTitle = "백업 상태를 복구하지 못했어요";
+constexpr const char* kBackupRefusedDetail =
     "현재 맥북 상태를 그대로 유지했습니다. 백업 서비스에 있는 기록은 지우지 않았어요.";
 
 // Stands in when the program has no backup service: every request fails, answered
@@ -51,7 +52,7 @@ class UnreachableBackupService final : public persistence::BackupService {
   persistence::BackupRequestId next_ = 1;
 };
 
-std::string failureOf(const BackupAnswer& answer) {
+std::string backupFailureOf(const BackupAnswer& answer) {
   return answer.status == 0 ? answer.failure : std::to_string(answer.status);
 }
 
@@ -146,13 +147,14 @@ void OperationsBackup::checkAnswered(const BackupAnswer& answer,
   checkRequest_ = 0;
   scheduler_.cancel(checkDeadline_);
   if (!answer.succeeded()) {
-    session_.run([&] { checkFailed(failureOf(answer)); });
+    session_.run([&] { checkFailed(backupFailureOf(answer)); });
     return;
   }
   const auto list = persistence::backupListHeadFromText(answer.body);
   if (!list || (list->newest && list->newest->head.sessionKey != sessionKey)) {
     session_.run([&] {
-      checkFailed(failureOf(answer) + " (an answer that is not a list of this evening's backups)");
+      checkFailed(backupFailureOf(answer) +
+                  " (an answer that is not a list of this evening's backups)");
     });
     return;
   }
@@ -164,7 +166,7 @@ void OperationsBackup::checkAnswered(const BackupAnswer& answer,
   if (newer) {
     const auto whole = persistence::backupListFromText(answer.body);
     if (!whole || !whole->newest || whole->newest->head != newest->head) {
-      session_.run([&] { checkFailed(failureOf(answer) + " (an unreadable backup)"); });
+      session_.run([&] { checkFailed(backupFailureOf(answer) + " (an unreadable backup)"); });
       return;
     }
     snapshot = persistence::snapshotFromJson(whole->newest->state, scheduler_.now(), random_);
@@ -237,13 +239,13 @@ void OperationsBackup::published(const BackupAnswer& answer) {
   scheduler_.cancel(sendDeadline_);
   sendDeadline_ = 0;
   if (!answer.succeeded()) {
-    sendFailed(failureOf(answer));
+    sendFailed(backupFailureOf(answer));
     return;
   }
   const auto stored = persistence::envelopeHeadFromText(answer.body);
   if (!stored || stored->stateVersion != persistence::kSnapshotVersion ||
       stored->head.sessionKey != pendingKey_) {
-    sendFailed(failureOf(answer) + " (an answer that is not the stored backup)");
+    sendFailed(backupFailureOf(answer) + " (an answer that is not the stored backup)");
     return;
   }
   session_.run([&] {
@@ -304,7 +306,7 @@ bool OperationsBackup::restore() {
     if (const auto* refusal = std::get_if<persistence::RestoreRefusal>(&outcome)) {
       // The running evening stays and becomes the service's newest backup.
       state_ = BackupState::Saving;
-      session_.showAlert(kRefusedTitle, refusal->message, kRefusedDetail);
+      session_.showAlert(kBackupRefusedTitle, refusal->message, kBackupRefusedDetail);
       return;
     }
     auto& evening = std::get<persistence::RestoredEvening>(outcome);
@@ -320,7 +322,7 @@ bool OperationsBackup::restore() {
     settingsRestored = evening.settingsRestored;
     if (settingsRestored) session_.setSetupOpen(false);
     state_ = BackupState::OfflineSaved;
-    session_.showNotice(kRestoredNotice);
+    session_.showNotice(kBackupRestoredNotice);
   });
   return settingsRestored;
 }

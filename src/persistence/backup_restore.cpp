@@ -16,7 +16,7 @@ using domain::Participant;
 
 namespace {
 
-constexpr const char* kUnreadableBoard =
+constexpr const char* kUnreadableBackupBoard =
     "백업의 경기판 정보를 현재 코트 설정에 맞게 읽지 못했어요.";
 
 // A participant who comes back with a restore but is not on today's roster hands in
@@ -44,10 +44,10 @@ Participant laidOver(Participant running, const Participant& saved) {
   return running;
 }
 
-class PlayerResolver {
+class RestoredPlayerResolver {
  public:
-  PlayerResolver(const std::vector<Participant>& roster, domain::ShuttleMode mode,
-                 domain::ShuttleRule rule)
+  RestoredPlayerResolver(const std::vector<Participant>& roster, domain::ShuttleMode mode,
+                         domain::ShuttleRule rule)
       : mode_(mode), rule_(rule) {
     for (const auto& participant : roster) byId_.emplace(participant.id, &participant);
   }
@@ -95,10 +95,10 @@ domain::CourtSettings restoredSettings(const OperationsSnapshot& snapshot,
   return settings;
 }
 
-std::string refusalMessage(const std::vector<CourtMatch>& matches,
-                           const domain::CourtQueues& queues) {
+std::string restoreRefusalMessage(const std::vector<CourtMatch>& matches,
+                                  const domain::CourtQueues& queues) {
   const auto validation = domain::validateBoard(&matches, queues);
-  return validation.issues.empty() ? kUnreadableBoard
+  return validation.issues.empty() ? kUnreadableBackupBoard
                                    : domain::issueMessage(validation.issues.front());
 }
 
@@ -109,14 +109,14 @@ std::variant<RestoredEvening, RestoreRefusal> restoreEvening(const OperationsSna
                                                              domain::Millis now,
                                                              platform::Random& random) {
   if (!snapshot.boardReadable || (!snapshot.courtSettings && !running.courtSettings)) {
-    return RestoreRefusal{kUnreadableBoard};
+    return RestoreRefusal{kUnreadableBackupBoard};
   }
   RestoredEvening evening;
   evening.courtSettings = restoredSettings(snapshot, running, now, random);
   evening.settingsRestored = snapshot.courtSettings.has_value();
   const domain::ShuttleMode mode = evening.courtSettings.shuttleMode;
   evening.roster = restoredRoster(snapshot, running, mode);
-  const PlayerResolver players(evening.roster, mode, running.shuttleRule);
+  const RestoredPlayerResolver players(evening.roster, mode, running.shuttleRule);
 
   if (snapshot.matches) {
     domain::MatchBoard board{evening.courtSettings.numbers, *snapshot.matches,
@@ -127,7 +127,7 @@ std::variant<RestoredEvening, RestoreRefusal> restoreEvening(const OperationsSna
     }
     auto taken = domain::readStoredBoard(storedText(domain::toJson(board)), evening.courtSettings,
                                          now, random);
-    if (!taken) return RestoreRefusal{refusalMessage(board.matches, board.queues)};
+    if (!taken) return RestoreRefusal{restoreRefusalMessage(board.matches, board.queues)};
     evening.matches = std::move(taken->matches);
     evening.queues = std::move(taken->queues);
   }

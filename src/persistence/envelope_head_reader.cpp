@@ -13,13 +13,13 @@ using domain::Json;
 
 // A reader of parse events that keeps only the envelope's own members and the
 // state's version, and stops the parse once it has them.
-class HeadReader final : public nlohmann::json_sax<Json> {
+class EnvelopeHeadSax final : public nlohmann::json_sax<Json> {
  public:
   enum class Outcome { Reading, Head, EmptyList, Broken };
 
   // `inList`: the envelope is the first entry of the `backups` list of the root object;
   // else it is the root itself.
-  explicit HeadReader(bool inList) : envelopeDepth_(inList ? 3 : 1), inList_(inList) {}
+  explicit EnvelopeHeadSax(bool inList) : envelopeDepth_(inList ? 3 : 1), inList_(inList) {}
 
   Outcome outcome() const { return outcome_; }
   std::optional<EnvelopeHeadRead> head() const;
@@ -133,7 +133,7 @@ class HeadReader final : public nlohmann::json_sax<Json> {
   bool stateClosed_ = false;
 };
 
-std::optional<EnvelopeHeadRead> HeadReader::head() const {
+std::optional<EnvelopeHeadRead> EnvelopeHeadSax::head() const {
   using domain::fields::integer;
   const auto member = [&](const char* name) -> const Json& { return head_.at(name); };
   const auto id = integer(member("id"));
@@ -151,7 +151,7 @@ std::optional<EnvelopeHeadRead> HeadReader::head() const {
 
 // The text is read up to its size (a NUL byte is a character the parser refuses, not
 // an end), and only as far as the head.
-HeadReader::Outcome readHead(std::string_view text, HeadReader& reader) {
+EnvelopeHeadSax::Outcome readEnvelopeHead(std::string_view text, EnvelopeHeadSax& reader) {
   Json::sax_parse(text, &reader);
   return reader.outcome();
 }
@@ -159,16 +159,16 @@ HeadReader::Outcome readHead(std::string_view text, HeadReader& reader) {
 }  // namespace
 
 std::optional<EnvelopeHeadRead> envelopeHeadFromText(std::string_view text) {
-  HeadReader reader(false);
-  if (readHead(text, reader) != HeadReader::Outcome::Head) return std::nullopt;
+  EnvelopeHeadSax reader(false);
+  if (readEnvelopeHead(text, reader) != EnvelopeHeadSax::Outcome::Head) return std::nullopt;
   return reader.head();
 }
 
 std::optional<BackupListHead> backupListHeadFromText(std::string_view text) {
-  HeadReader reader(true);
-  switch (readHead(text, reader)) {
-    case HeadReader::Outcome::EmptyList: return BackupListHead{};
-    case HeadReader::Outcome::Head: {
+  EnvelopeHeadSax reader(true);
+  switch (readEnvelopeHead(text, reader)) {
+    case EnvelopeHeadSax::Outcome::EmptyList: return BackupListHead{};
+    case EnvelopeHeadSax::Outcome::Head: {
       auto newest = reader.head();
       if (!newest) return std::nullopt;
       return BackupListHead{std::move(newest)};

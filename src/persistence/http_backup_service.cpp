@@ -14,19 +14,19 @@ namespace plumora::persistence {
 namespace {
 
 // One request's thread and the one way into it from the event loop.
-struct Flight {
+struct BackupFlight {
   std::mutex mutex;
   httplib::Client* client = nullptr;
   std::atomic<bool> cancelled{false};
 };
 
-struct Call {
+struct BackupCall {
   std::string method;
   std::string path;
   std::string body;
 };
 
-std::string percentEncoded(std::string_view text) {
+std::string backupQueryEncoded(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (const unsigned char c : text) {
@@ -43,7 +43,7 @@ std::string percentEncoded(std::string_view text) {
   return out;
 }
 
-void setTimeouts(httplib::Client& client, const BackupHttpLimits& limits) {
+void setBackupTimeouts(httplib::Client& client, const BackupHttpLimits& limits) {
   const auto split = [](int ms) {
     return std::pair<time_t, time_t>(ms / 1000, (ms % 1000) * 1000);
   };
@@ -55,10 +55,10 @@ void setTimeouts(httplib::Client& client, const BackupHttpLimits& limits) {
   client.set_write_timeout(writeSec, writeUsec);
 }
 
-BackupAnswer perform(const BackupAddress& address, const BackupHttpLimits& limits, const Call& call,
-                     Flight& flight) {
+BackupAnswer performBackupRequest(const BackupAddress& address, const BackupHttpLimits& limits,
+                                  const BackupCall& call, BackupFlight& flight) {
   httplib::Client client(address.host, address.port);
-  setTimeouts(client, limits);
+  setBackupTimeouts(client, limits);
   client.set_follow_location(false);
   client.set_keep_alive(false);
   {
@@ -102,7 +102,7 @@ BackupAnswer perform(const BackupAddress& address, const BackupHttpLimits& limit
 
 struct HttpBackupService::Core {
   struct Request {
-    std::shared_ptr<Flight> flight;
+    std::shared_ptr<BackupFlight> flight;
     std::thread thread;
     Answered answered;
   };
@@ -110,16 +110,16 @@ struct HttpBackupService::Core {
   Core(BackupAddress address, platform::Scheduler& scheduler, BackupHttpLimits limits)
       : address(std::move(address)), scheduler(scheduler), limits(limits) {}
 
-  BackupRequestId start(Call call, Answered answered, const std::shared_ptr<Core>& self) {
+  BackupRequestId start(BackupCall call, Answered answered, const std::shared_ptr<Core>& self) {
     const BackupRequestId id = next++;
-    auto flight = std::make_shared<Flight>();
+    auto flight = std::make_shared<BackupFlight>();
     std::weak_ptr<Core> weak = self;
     std::thread thread([address = address, limits = limits, call = std::move(call), flight,
                         scheduler = &scheduler, weak, id] {
       platform::nameCurrentThread("plumora-backup");
       BackupAnswer answer;
       try {
-        answer = perform(address, limits, call, *flight);
+        answer = performBackupRequest(address, limits, call, *flight);
       } catch (const std::exception& error) {
         answer = {0, "", error.what()};
       }
@@ -191,12 +191,12 @@ HttpBackupService::~HttpBackupService() { core_->stopAll(); }
 
 BackupRequestId HttpBackupService::fetchBackups(std::string_view sessionKey, Answered answered) {
   // Only the newest is read; a service that knows no `limit` sends the whole list.
-  Call call{"GET", "/backups?sessionKey=" + percentEncoded(sessionKey) + "&limit=1", ""};
+  BackupCall call{"GET", "/backups?sessionKey=" + backupQueryEncoded(sessionKey) + "&limit=1", ""};
   return core_->start(std::move(call), std::move(answered), core_);
 }
 
 BackupRequestId HttpBackupService::publishBackup(std::string body, Answered answered) {
-  return core_->start(Call{"POST", "/backups", std::move(body)}, std::move(answered), core_);
+  return core_->start(BackupCall{"POST", "/backups", std::move(body)}, std::move(answered), core_);
 }
 
 void HttpBackupService::cancel(BackupRequestId id) { core_->cancel(id); }

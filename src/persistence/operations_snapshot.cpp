@@ -26,7 +26,7 @@ std::string sessionSlug(std::string_view sessionId) {
   return slug;
 }
 
-Json summaryTeam(const std::vector<domain::PlayerRef>& team) {
+Json snapshotTeamJson(const std::vector<domain::PlayerRef>& team) {
   Json list = Json::array();
   for (const auto& player : team) list.push_back(domain::playerRefSummaryToJson(player));
   return list;
@@ -43,8 +43,8 @@ std::string backupSessionKey(const domain::CourtSettings& settings) {
 
 Json snapshotGameJson(const domain::CourtMatch& game) {
   Json json = domain::toJson(game);
-  json["teamA"] = summaryTeam(game.teamA);
-  json["teamB"] = summaryTeam(game.teamB);
+  json["teamA"] = snapshotTeamJson(game.teamA);
+  json["teamB"] = snapshotTeamJson(game.teamB);
   return json;
 }
 
@@ -54,8 +54,8 @@ Json snapshotCompletedGameJson(const domain::CompletedGame& game) {
               {"roundId", game.roundId},
               {"courtNumber", game.courtNumber},
               {"gameType", domain::storedForm(game.gameType)},
-              {"teamA", summaryTeam(game.teamA)},
-              {"teamB", summaryTeam(game.teamB)},
+              {"teamA", snapshotTeamJson(game.teamA)},
+              {"teamB", snapshotTeamJson(game.teamB)},
               {"startedAt", game.startedAt},
               {"endedAt", game.endedAt},
               {"completedAt", game.completedAt}};
@@ -63,19 +63,19 @@ Json snapshotCompletedGameJson(const domain::CompletedGame& game) {
 
 namespace {
 
-bool absentOrNull(const Json* value) { return !value || value->is_null(); }
+bool absentOrNullMember(const Json* value) { return !value || value->is_null(); }
 
-void readPlayers(const Json& state, domain::Millis now, OperationsSnapshot& snapshot) {
+void readSnapshotPlayers(const Json& state, domain::Millis now, OperationsSnapshot& snapshot) {
   // The shuttle fields are not part of a snapshot; a restore sets them anew.
   if (const Json* players = member(state, "players")) {
     snapshot.players = domain::readRoster(*players, domain::ShuttleRule{}, now);
   }
 }
 
-void readSettings(const Json& state, domain::Millis now, platform::Random& random,
-                  OperationsSnapshot& snapshot) {
+void readSnapshotSettings(const Json& state, domain::Millis now, platform::Random& random,
+                          OperationsSnapshot& snapshot) {
   const Json* settings = member(state, "courtSettings");
-  if (absentOrNull(settings)) return;
+  if (absentOrNullMember(settings)) return;
   snapshot.courtSettings = domain::readCourtSettings(*settings, now, random);
   if (!snapshot.courtSettings) {
     snapshot.boardReadable = false;
@@ -85,9 +85,9 @@ void readSettings(const Json& state, domain::Millis now, platform::Random& rando
   snapshot.settingsHadSessionId = ownId && !ownId->empty();
 }
 
-void readCurrentGames(const Json& state, OperationsSnapshot& snapshot) {
+void readSnapshotCurrentGames(const Json& state, OperationsSnapshot& snapshot) {
   const Json* matches = member(state, "matches");
-  if (absentOrNull(matches)) return;
+  if (absentOrNullMember(matches)) return;
   if (!matches->is_array()) {
     snapshot.boardReadable = false;
     return;
@@ -104,7 +104,7 @@ void readCurrentGames(const Json& state, OperationsSnapshot& snapshot) {
   snapshot.matches = std::move(games);
 }
 
-void readHistory(const Json& state, OperationsSnapshot& snapshot) {
+void readSnapshotHistory(const Json& state, OperationsSnapshot& snapshot) {
   const Json* games = member(state, "completedGames");
   if (!games || !games->is_array()) return;
   for (const auto& entry : *games) {
@@ -118,7 +118,7 @@ void readHistory(const Json& state, OperationsSnapshot& snapshot) {
 
 // Pin lists that cannot be read are left empty: pins only steer the next partial
 // rematch.
-void readPins(const Json& state, OperationsSnapshot& snapshot) {
+void readSnapshotPins(const Json& state, OperationsSnapshot& snapshot) {
   const Json* courts = member(state, "lockedCourtNumbers");
   const Json* players = member(state, "lockedPlayerIds");
   const auto pins =
@@ -138,14 +138,14 @@ std::optional<OperationsSnapshot> snapshotFromJson(const Json& state, domain::Mi
   OperationsSnapshot snapshot;
   snapshot.version = static_cast<int>(*version);
   snapshot.savedAt = number(state, "savedAt").value_or(0);
-  readPlayers(state, now, snapshot);
-  readSettings(state, now, random, snapshot);
-  readCurrentGames(state, snapshot);
+  readSnapshotPlayers(state, now, snapshot);
+  readSnapshotSettings(state, now, random, snapshot);
+  readSnapshotCurrentGames(state, snapshot);
   if (const Json* queues = member(state, "courtQueues")) {
     snapshot.courtQueues = domain::courtQueuesFromJson(*queues).value_or(domain::CourtQueues{});
   }
-  readHistory(state, snapshot);
-  readPins(state, snapshot);
+  readSnapshotHistory(state, snapshot);
+  readSnapshotPins(state, snapshot);
   return snapshot;
 }
 

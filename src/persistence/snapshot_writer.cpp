@@ -19,7 +19,7 @@ namespace {
 // The text of each record written last time, by id, reused while the record is the
 // same: a change of one participant writes one participant's text.
 template <typename Record>
-class ReusedTexts {
+class ReusedRecordTexts {
  public:
   template <typename Make>
   const std::string& textOf(const std::string& id, const Record& record, Make make) {
@@ -42,16 +42,16 @@ class ReusedTexts {
   std::unordered_map<std::string, std::pair<Record, std::string>> last_, next_;
 };
 
-std::string gameText(const domain::CourtMatch& game) {
+std::string snapshotGameText(const domain::CourtMatch& game) {
   return domain::writeJsonText(snapshotGameJson(game));
 }
 
-std::string playerText(const domain::Participant& player) {
+std::string snapshotPlayerText(const domain::Participant& player) {
   return domain::writeJsonText(domain::playerRefSummaryToJson(player));
 }
 
 // The members of an object, without its braces.
-std::string membersOf(const Json& object) {
+std::string objectMembersText(const Json& object) {
   std::string text = domain::writeJsonText(object);
   return text.substr(1, text.size() - 2);
 }
@@ -59,14 +59,14 @@ std::string membersOf(const Json& object) {
 }  // namespace
 
 struct SnapshotWriter::PieceTexts {
-  ReusedTexts<domain::Participant> players;
-  ReusedTexts<domain::CourtMatch> games;
+  ReusedRecordTexts<domain::Participant> players;
+  ReusedRecordTexts<domain::CourtMatch> games;
 
   std::string playersList(const std::vector<domain::Participant>& roster) {
     std::string out = "[";
     for (const auto& player : roster) {
       if (out.size() > 1) out += ',';
-      out += players.textOf(player.id, player, playerText);
+      out += players.textOf(player.id, player, snapshotPlayerText);
     }
     return out + ']';
   }
@@ -75,7 +75,7 @@ struct SnapshotWriter::PieceTexts {
     std::string out = "[";
     for (const auto& game : list) {
       if (out.size() > 1) out += ',';
-      out += games.textOf(game.id, game, gameText);
+      out += games.textOf(game.id, game, snapshotGameText);
     }
     return out + ']';
   }
@@ -113,7 +113,7 @@ void SnapshotWriter::update(const SnapshotParts& parts,
   pieces_->finish();
   const Json tail{{"lockedCourtNumbers", parts.lockedCourtNumbers},
                   {"lockedPlayerIds", parts.lockedPlayerIds}};
-  after_ = "]," + membersOf(tail) + "}";
+  after_ = "]," + objectMembersText(tail) + "}";
 }
 
 std::size_t SnapshotWriter::size() const {

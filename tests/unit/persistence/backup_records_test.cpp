@@ -15,7 +15,7 @@ using domain::Json;
 // 2026-01-02 10:00 in Seoul, where the tests run.
 constexpr domain::Millis kSecondOfJanuary = 1'767'315'600'000;
 
-domain::CourtSettings settingsWith(std::string sessionId, domain::Millis startedAt) {
+domain::CourtSettings settingsOfSession(std::string sessionId, domain::Millis startedAt) {
   return {2, {1, 2}, domain::ShuttleMode::Collect, startedAt, std::move(sessionId)};
 }
 
@@ -32,20 +32,21 @@ TEST(BackupSessionKey, DateAndSlugOfTheSession) {
       {"session-1767315600000-k3j9x2", "2026-01-02--session-1767315600000-k3j9x2"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(backupSessionKey(settingsWith(c.sessionId, kSecondOfJanuary)), c.key) << c.sessionId;
+    EXPECT_EQ(backupSessionKey(settingsOfSession(c.sessionId, kSecondOfJanuary)), c.key)
+        << c.sessionId;
   }
   // The slug keeps its first 80 characters.
   const std::string longId(100, 'a');
-  EXPECT_EQ(backupSessionKey(settingsWith(longId, kSecondOfJanuary)),
+  EXPECT_EQ(backupSessionKey(settingsOfSession(longId, kSecondOfJanuary)),
             "2026-01-02--" + std::string(80, 'a'));
   // 23:59 and 00:00 local time fall on two evenings.
-  EXPECT_EQ(backupSessionKey(settingsWith("s", kSecondOfJanuary + 14 * 3'600'000 - 1)),
+  EXPECT_EQ(backupSessionKey(settingsOfSession("s", kSecondOfJanuary + 14 * 3'600'000 - 1)),
             "2026-01-02--s");
-  EXPECT_EQ(backupSessionKey(settingsWith("s", kSecondOfJanuary + 14 * 3'600'000)),
+  EXPECT_EQ(backupSessionKey(settingsOfSession("s", kSecondOfJanuary + 14 * 3'600'000)),
             "2026-01-03--s");
 }
 
-Json envelopeJson() {
+Json sampleEnvelopeJson() {
   return Json{{"id", 4},
               {"sessionKey", "2026-01-02--s"},
               {"revision", 7},
@@ -55,7 +56,7 @@ Json envelopeJson() {
 }
 
 TEST(BackupEnvelope, ReadsOnlyEnvelopesWithEveryMemberOfItsType) {
-  const auto read = envelopeFromJson(envelopeJson());
+  const auto read = envelopeFromJson(sampleEnvelopeJson());
   ASSERT_TRUE(read);
   EXPECT_EQ(read->head,
             (EnvelopeHead{4, "2026-01-02--s", 7, kSecondOfJanuary, "운영 상태 자동 저장"}));
@@ -78,12 +79,12 @@ TEST(BackupEnvelope, ReadsOnlyEnvelopesWithEveryMemberOfItsType) {
       {"a version as text", "state", Json{{"version", "1"}}},
   };
   for (const auto& c : broken) {
-    Json envelope = envelopeJson();
+    Json envelope = sampleEnvelopeJson();
     envelope[c.member] = c.value;
     EXPECT_FALSE(envelopeFromJson(envelope)) << c.what;
   }
   // A state of another version is read; what it may be used for is the check's.
-  Json later = envelopeJson();
+  Json later = sampleEnvelopeJson();
   later["state"]["version"] = 2;
   EXPECT_EQ(envelopeFromJson(later)->stateVersion, 2);
 }
@@ -91,7 +92,7 @@ TEST(BackupEnvelope, ReadsOnlyEnvelopesWithEveryMemberOfItsType) {
 TEST(BackupEnvelope, ListAnswersOfTheService) {
   EXPECT_FALSE(backupListFromText("{\"backups\":[]}")->newest);
   const auto listed =
-      backupListFromText(Json{{"backups", {envelopeJson(), Json{{"old", true}}}}}.dump());
+      backupListFromText(Json{{"backups", {sampleEnvelopeJson(), Json{{"old", true}}}}}.dump());
   ASSERT_TRUE(listed && listed->newest);
   EXPECT_EQ(listed->newest->head.revision, 7);
   for (const char* answer : {"", "not json", "[]", "{}", "{\"backups\":{}}",
@@ -113,7 +114,7 @@ TEST(BackupEnvelope, TextsAroundTheSnapshotParseBack) {
 }
 
 TEST(EnvelopeHeadReader, ReadsTheHeadAsTheWholeReadingWouldAndStopsBeforeTheSnapshot) {
-  const Json envelope = envelopeJson();
+  const Json envelope = sampleEnvelopeJson();
   const auto whole = envelopeFromJson(envelope);
   const auto head = envelopeHeadFromText(envelope.dump());
   ASSERT_TRUE(head);
@@ -134,17 +135,17 @@ TEST(EnvelopeHeadReader, ReadsTheHeadAsTheWholeReadingWouldAndStopsBeforeTheSnap
 TEST(EnvelopeHeadReader, RefusesWhatTheWholeReadingRefuses) {
   for (const std::string& text : {std::string(""), std::string("[]"), std::string("{\"id\":1"),
                                   [] {
-                                    Json e = envelopeJson();
+                                    Json e = sampleEnvelopeJson();
                                     e["revision"] = 7.5;
                                     return e.dump();
                                   }(),
                                   [] {
-                                    Json e = envelopeJson();
+                                    Json e = sampleEnvelopeJson();
                                     e["state"] = Json{{"players", Json::array()}};
                                     return e.dump();
                                   }(),
                                   [] {
-                                    Json e = envelopeJson();
+                                    Json e = sampleEnvelopeJson();
                                     e.erase("lastAction");
                                     return e.dump();
                                   }()}) {
@@ -159,7 +160,7 @@ TEST(EnvelopeHeadReader, RefusesWhatTheWholeReadingRefuses) {
 
 // ---- the snapshot ----
 
-struct Evening {
+struct SnapshotEvening {
   std::vector<domain::Participant> players;
   std::optional<domain::CourtSettings> settings;
   std::optional<std::vector<domain::CourtMatch>> matches;
@@ -175,7 +176,7 @@ struct Evening {
   }
 };
 
-domain::CompletedGame played(int n) {
+domain::CompletedGame playedForSnapshot(int n) {
   domain::CompletedGame game;
   game.id = "history-" + std::to_string(n);
   game.matchId = "match-" + std::to_string(n);
@@ -190,18 +191,18 @@ domain::CompletedGame played(int n) {
   return game;
 }
 
-Evening smallEvening() {
-  Evening evening;
+SnapshotEvening smallSnapshotEvening() {
+  SnapshotEvening evening;
   evening.players = {
       testing::contributing(testing::man("m1"), 3, 2, domain::ShuttleStatus::Pending),
       testing::man("m2"), testing::man("m3"), testing::man("m4")};
-  evening.settings = settingsWith("session-a", kSecondOfJanuary);
+  evening.settings = settingsOfSession("session-a", kSecondOfJanuary);
   evening.matches = std::vector{testing::game("g1", 1, {evening.players[0], evening.players[1]},
                                               {evening.players[2], evening.players[3]}),
                                 domain::freeCourt("empty-court-2", 2)};
   evening.queues[2] = {testing::game("q1", 2, {evening.players[0], evening.players[2]},
                                      {evening.players[1], evening.players[3]})};
-  evening.history = {played(1), played(2)};
+  evening.history = {playedForSnapshot(1), playedForSnapshot(2)};
   evening.courtPins = {1};
   evening.playerPins = {"m2"};
   return evening;
@@ -219,7 +220,7 @@ std::string freshSnapshotText(const SnapshotParts& parts) {
 }
 
 TEST(SnapshotWriter, KeepsTheShortFormsAndNoShuttleFieldsOrScores) {
-  const Evening evening = smallEvening();
+  const SnapshotEvening evening = smallSnapshotEvening();
   SnapshotWriter writer;
   const Json state = Json::parse(snapshotTextOf(writer, evening.parts(555), std::nullopt));
   EXPECT_EQ(state["version"], 1);
@@ -236,7 +237,7 @@ TEST(SnapshotWriter, KeepsTheShortFormsAndNoShuttleFieldsOrScores) {
   EXPECT_EQ(state["lockedCourtNumbers"], Json::array({1}));
   EXPECT_EQ(state["lockedPlayerIds"], Json::array({"m2"}));
 
-  Evening empty;
+  SnapshotEvening empty;
   const Json none = Json::parse(freshSnapshotText(empty.parts(1)));
   EXPECT_TRUE(none["courtSettings"].is_null());
   EXPECT_TRUE(none["matches"].is_null());
@@ -244,17 +245,17 @@ TEST(SnapshotWriter, KeepsTheShortFormsAndNoShuttleFieldsOrScores) {
 }
 
 TEST(SnapshotWriter, AHistoryThatGrowsOrShrinksAtItsEndWritesWhatAWholeWriteWould) {
-  Evening evening = smallEvening();
+  SnapshotEvening evening = smallSnapshotEvening();
   SnapshotWriter growing;
   snapshotTextOf(growing, evening.parts(1), std::nullopt);
-  evening.history.push_back(played(3));
+  evening.history.push_back(playedForSnapshot(3));
   EXPECT_EQ(snapshotTextOf(growing, evening.parts(2), 2), freshSnapshotText(evening.parts(2)));
   evening.history.resize(1);
   EXPECT_EQ(snapshotTextOf(growing, evening.parts(3), 1), freshSnapshotText(evening.parts(3)));
 }
 
 TEST(SnapshotWriter, UnreadableHistoryEntriesTravelInTheSnapshotAndComeBackInPlace) {
-  Evening evening = smallEvening();
+  SnapshotEvening evening = smallSnapshotEvening();
   const Json strange{{"id", "from-a-later-program"}, {"court", "A"}};
   evening.unreadable = {{1, strange}};
   const Json state = Json::parse(freshSnapshotText(evening.parts(1)));
@@ -269,7 +270,7 @@ TEST(SnapshotWriter, UnreadableHistoryEntriesTravelInTheSnapshotAndComeBackInPla
 }
 
 TEST(OperationsSnapshot, ReadsWithTheRepairRulesOfTheStoredEvening) {
-  Json state = Json::parse(freshSnapshotText(smallEvening().parts(1)));
+  Json state = Json::parse(freshSnapshotText(smallSnapshotEvening().parts(1)));
   state["players"].push_back({{"id", "x1"},
                               {"name", "  김하늘  "},
                               {"gender", "여"},

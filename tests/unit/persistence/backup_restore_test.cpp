@@ -16,12 +16,12 @@ using testing::contributing;
 using testing::man;
 using testing::woman;
 
-constexpr domain::Millis kNow = 1'767'315'600'000;
+constexpr domain::Millis kRestoreNow = 1'767'315'600'000;
 
 class RestoreTest : public ::testing::Test {
  protected:
   domain::CourtSettings settings(std::vector<int> numbers, std::string sessionId = "session-b") {
-    return {static_cast<int>(numbers.size()), numbers, domain::ShuttleMode::Collect, kNow,
+    return {static_cast<int>(numbers.size()), numbers, domain::ShuttleMode::Collect, kRestoreNow,
             std::move(sessionId)};
   }
 
@@ -35,15 +35,15 @@ class RestoreTest : public ::testing::Test {
     const std::vector<int> courtPins;
     const std::vector<std::string> playerPins;
     SnapshotWriter writer;
-    writer.update(
-        {kNow, players, courtSettings, matches, queues, history, unreadable, courtPins, playerPins},
-        std::nullopt);
+    writer.update({kRestoreNow, players, courtSettings, matches, queues, history, unreadable,
+                   courtPins, playerPins},
+                  std::nullopt);
     const std::string text = writer.text();
-    return *snapshotFromJson(Json::parse(text), kNow, random_);
+    return *snapshotFromJson(Json::parse(text), kRestoreNow, random_);
   }
 
   std::variant<RestoredEvening, RestoreRefusal> restore(const OperationsSnapshot& snapshot) {
-    return restoreEvening(snapshot, {roster_, settings_, rule_}, kNow, random_);
+    return restoreEvening(snapshot, {roster_, settings_, rule_}, kRestoreNow, random_);
   }
 
   std::vector<domain::Participant> roster_;
@@ -96,7 +96,7 @@ TEST_F(RestoreTest, GamesHoldTheRestoredRosterEntriesAndScoresAreNull) {
   played.gameType = domain::GameType::Mens;
   played.teamA = {players[0], players[1]};
   played.teamB = {players[2], players[3]};
-  played.endedAt = played.completedAt = kNow - 1000;
+  played.endedAt = played.completedAt = kRestoreNow - 1000;
   played.scoreA = 21;
   played.scoreB = 19;
   // m4 is in the game but no longer on the snapshot's roster.
