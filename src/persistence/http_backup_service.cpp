@@ -11,7 +11,8 @@
 #include "platform/thread_name.h"
 
 namespace plumora::persistence {
-namespace {
+// Named, not anonymous: the service's Core (a class of the header) holds them.
+namespace http_backup_detail {
 
 // One request's thread and the one way into it from the event loop.
 struct BackupFlight {
@@ -25,6 +26,13 @@ struct BackupCall {
   std::string path;
   std::string body;
 };
+
+}  // namespace http_backup_detail
+
+namespace {
+
+using http_backup_detail::BackupCall;
+using http_backup_detail::BackupFlight;
 
 std::string backupQueryEncoded(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -99,6 +107,9 @@ BackupAnswer performBackupRequest(const BackupAddress& address, const BackupHttp
 }
 
 }  // namespace
+
+using http_backup_detail::BackupCall;
+using http_backup_detail::BackupFlight;
 
 struct HttpBackupService::Core {
   struct Request {

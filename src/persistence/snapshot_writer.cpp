@@ -16,6 +16,25 @@ std::string SnapshotWriter::completedGameText(const domain::CompletedGame& game)
 
 namespace {
 
+std::string snapshotGameText(const domain::CourtMatch& game) {
+  return domain::writeJsonText(snapshotGameJson(game));
+}
+
+std::string snapshotPlayerText(const domain::Participant& player) {
+  return domain::writeJsonText(domain::playerRefSummaryToJson(player));
+}
+
+// The members of an object, without its braces.
+std::string objectMembersText(const Json& object) {
+  std::string text = domain::writeJsonText(object);
+  return text.substr(1, text.size() - 2);
+}
+
+}  // namespace
+
+// Named, not anonymous: the writer's PieceTexts (a class of the header) holds them.
+namespace snapshot_text_detail {
+
 // The text of each record written last time, by id, reused while the record is the
 // same: a change of one participant writes one participant's text.
 template <typename Record>
@@ -42,21 +61,9 @@ class ReusedRecordTexts {
   std::unordered_map<std::string, std::pair<Record, std::string>> last_, next_;
 };
 
-std::string snapshotGameText(const domain::CourtMatch& game) {
-  return domain::writeJsonText(snapshotGameJson(game));
-}
+}  // namespace snapshot_text_detail
 
-std::string snapshotPlayerText(const domain::Participant& player) {
-  return domain::writeJsonText(domain::playerRefSummaryToJson(player));
-}
-
-// The members of an object, without its braces.
-std::string objectMembersText(const Json& object) {
-  std::string text = domain::writeJsonText(object);
-  return text.substr(1, text.size() - 2);
-}
-
-}  // namespace
+using snapshot_text_detail::ReusedRecordTexts;
 
 struct SnapshotWriter::PieceTexts {
   ReusedRecordTexts<domain::Participant> players;
