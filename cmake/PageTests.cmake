@@ -17,7 +17,7 @@ if(NODE_EXECUTABLE)
       add_test(NAME e2e.${name} COMMAND ${NODE_EXECUTABLE} --test ${journey})
       # The journeys are the longest tests: they start first.
       set_tests_properties(e2e.${name} PROPERTIES LABELS e2e COST 10000 TIMEOUT 900 ENVIRONMENT
-        "PLUMORA_BINARY=${PLUMORA_E2E_BINARY};PLUMORA_E2E_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts")
+        "PLUMORA_BINARY=${PLUMORA_E2E_BINARY};PLUMORA_E2E_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts;PLUMORA_BACKUPD=$<TARGET_FILE:plumora-backupd>")
     endforeach()
   endif()
 endif()

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/screen.h"
+#include "persistence/backup_service.h"
 #include "persistence/broadcast_channel.h"
 #include "persistence/working_store.h"
 #include "platform/dialogs.h"
@@ -34,6 +35,8 @@ struct ScreenServices {
   std::function<void()> changed;
   // The operating system's cryptographic generator (the raffle's draws); null: none.
   platform::CryptoRandom* crypto = nullptr;
+  // The local backup service; null: nothing answers.
+  persistence::BackupService* backup = nullptr;
 };
 
 // One screen of the operator window's selector, reached by its in-window path.

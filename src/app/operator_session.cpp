@@ -4,6 +4,7 @@
 #include "app/court_commands.h"
 #include "app/matching_commands.h"
 #include "app/matching_job.h"
+#include "app/operations_backup.h"
 #include "app/queue_commands.h"
 #include "app/queue_resolution.h"
 #include "app/safe_editing.h"
@@ -29,7 +30,10 @@ OperatorSession::OperatorSession(SessionServices services)
       waitingGames_(std::make_unique<QueueCommands>(*this, services.random)),
       upkeep_(std::make_unique<BoardUpkeep>(*this, *matchingJobs_, services.scheduler)),
       resolution_(std::make_unique<QueueResolution>(*this, services.scheduler)),
-      edits_(std::make_unique<SafeEditing>(*this, services.scheduler, services.random)) {}
+      edits_(std::make_unique<SafeEditing>(*this, services.scheduler, services.random)),
+      backup_(std::make_unique<OperationsBackup>(*this, services.store, services.backup,
+                                                 services.scheduler, services.random,
+                                                 services.log)) {}
 
 OperatorSession::~OperatorSession() { services_.scheduler.cancel(clockTimer_); }
 
@@ -37,6 +41,18 @@ std::uint64_t OperatorSession::upkeepInputs() const {
   const Generations& g = generations_;
   // Each generation only grows, so their sum moves with any of them.
   return g.board + g.roster + g.completedGames + g.courtSettings;
+}
+
+std::uint64_t OperatorSession::backupInputs() const {
+  const Generations& g = generations_;
+  // Each generation only grows, so their sum moves with any of them.
+  return g.roster + g.courtSettings + g.board + g.completedGames + g.pins;
+}
+
+std::optional<std::size_t> OperatorSession::takeBackupHistoryPrefix() {
+  const auto prefix = backupHistoryUnchanged_;
+  backupHistoryUnchanged_ = state_.completedGames.size();
+  return prefix;
 }
 
 MatchingState OperatorSession::matchingState() const {
@@ -97,6 +113,13 @@ void OperatorSession::replaceCompletedGames(std::vector<CompletedGame> games) {
   state_.completedGames = std::move(games);
   ++generations_.completedGames;
   historyUnchanged_.reset();
+  backupHistoryUnchanged_.reset();
+}
+
+void OperatorSession::replaceCompletedGames(
+    std::vector<CompletedGame> games, std::vector<persistence::UnreadableHistoryEntry> unreadable) {
+  unreadableHistory_ = std::move(unreadable);
+  replaceCompletedGames(std::move(games));
 }
 
 void OperatorSession::appendCompletedGame(CompletedGame game) {
@@ -133,6 +156,9 @@ void OperatorSession::shortenCompletedGames(std::size_t length) {
   ++signature_.history;
   ++generations_.completedGames;
   if (historyUnchanged_) historyUnchanged_ = std::min(*historyUnchanged_, length);
+  if (backupHistoryUnchanged_) {
+    backupHistoryUnchanged_ = std::min(*backupHistoryUnchanged_, length);
+  }
 }
 
 void OperatorSession::replacePins(std::vector<int> courtNumbers,
@@ -208,6 +234,7 @@ void OperatorSession::runEffects() {
       persistenceCheck();
     }
   }
+  backup_->afterChange();
   matchingJobs_->stateChanged();
   upkeep_->afterChange();
   followClock();

@@ -12,6 +12,7 @@
 #include "domain/board_rules.h"
 #include "matching/history_stats.h"
 #include "matching/state_signature.h"
+#include "persistence/backup_service.h"
 #include "persistence/board_writer.h"
 #include "persistence/broadcast_channel.h"
 #include "persistence/evening_writes.h"
@@ -30,6 +31,7 @@ class QueueCommands;
 class BoardUpkeep;
 class QueueResolution;
 class SafeEditing;
+class OperationsBackup;
 
 struct SessionServices {
   persistence::WorkingStore& store;
@@ -37,6 +39,8 @@ struct SessionServices {
   platform::Random& random;
   persistence::BroadcastHub& hub;
   platform::Log& log;
+  // The local backup service; null: nothing answers, only the local copy is kept.
+  persistence::BackupService* backup = nullptr;
 };
 
 // The operator window's evening: one live state, changed only by commands. Every
@@ -114,6 +118,20 @@ class OperatorSession {
   // Moves with every replacement of the current games or the queues.
   std::uint64_t boardGeneration() const { return generations_.board; }
 
+  // The evening's backup: the start-up check, the automatic backups, the restore.
+  OperationsBackup& backup() { return *backup_; }
+  const OperationsBackup& backup() const { return *backup_; }
+  // Moves with every change of what a backup holds: the roster, the court settings,
+  // the current games, the queues, the game history and the pins.
+  std::uint64_t backupInputs() const;
+  // Stored history entries this program cannot read, kept where they stood.
+  const std::vector<persistence::UnreadableHistoryEntry>& unreadableHistory() const {
+    return unreadableHistory_;
+  }
+  // How many leading games of the history are those of the last backup (none when
+  // that is not known); from now on all of them are.
+  std::optional<std::size_t> takeBackupHistoryPrefix();
+
   // Runs a command; nested calls join the outermost one.
   void run(const std::function<void()>& command);
 
@@ -123,6 +141,9 @@ class OperatorSession {
   void replaceCourtSettings(std::optional<CourtSettings> settings);
   void replaceBoard(CurrentGames matches, CourtQueues queues);
   void replaceCompletedGames(std::vector<CompletedGame> games);
+  // The same with the entries that cannot be read, which then stand where they say.
+  void replaceCompletedGames(std::vector<CompletedGame> games,
+                             std::vector<persistence::UnreadableHistoryEntry> unreadable);
   // A game ended: the history grows at its end, without a copy of the games before.
   void appendCompletedGame(CompletedGame game);
   void replacePins(std::vector<int> courtNumbers, std::vector<std::string> playerIds);
@@ -194,12 +215,13 @@ class OperatorSession {
   persistence::BoardWriter boardWriter_;
   persistence::HistoryWriter historyWriter_;
   // How many leading games are still those of the last history write; none after a
-  // whole replacement.
+  // whole replacement. The same for the last backup's snapshot.
   std::optional<std::size_t> historyUnchanged_;
   std::optional<matching::HistoryIndex> historyIndex_;
   // The history generation and the evening's start the index was worked out for.
   std::uint64_t indexedHistory_ = 0;
   domain::Millis indexedStart_ = 0;
+  std::optional<std::size_t> backupHistoryUnchanged_;
   std::optional<std::vector<domain::BoardIssue>> lastReportedIssues_;
 
   domain::Millis clock_ = 0;
@@ -219,6 +241,7 @@ class OperatorSession {
   std::unique_ptr<BoardUpkeep> upkeep_;
   std::unique_ptr<QueueResolution> resolution_;
   std::unique_ptr<SafeEditing> edits_;
+  std::unique_ptr<OperationsBackup> backup_;
 };
 
 }  // namespace plumora::app

@@ -1,6 +1,7 @@
 #include "app/setup_commands.h"
 
 #include "app/matching_job.h"
+#include "app/operations_backup.h"
 #include "domain/ids.h"
 #include "persistence/evening_writes.h"
 #include "persistence/storage_keys.h"
@@ -45,6 +46,7 @@ void applyCourtSetup(OperatorSession& session, const CourtSetup& setup, SetupPur
 void startNewEvening(OperatorSession& session) {
   session.matchingJobs().cancelCurrentJob();
   session.run([&] {
+    session.backup().reset();
     session.replaceRoster({});
     session.replaceCourtSettings(std::nullopt);
     session.replaceBoard(std::nullopt, {});

@@ -26,8 +26,8 @@ enum class SetupPurpose { NewEvening, Edit };
 void applyCourtSetup(OperatorSession& session, const CourtSetup& setup, SetupPurpose purpose);
 
 // Cancels a running matching job, clears the evening (roster, settings, board, pins,
-// undo point, raffle winners, the action notice) and its stored keys, keeps profiles, history and
-// the shuttle rule, and opens the wizard on view `players`.
+// undo point, raffle winners, the action notice, the backup's state) and its stored keys, keeps
+// profiles, history and the shuttle rule, and opens the wizard on view `players`.
 void startNewEvening(OperatorSession& session);
 
 // Takes the stored evening as today's: the settings are written again unchanged.

@@ -117,7 +117,8 @@ void WindowRuntime::openOperatorScreen() {
                                       services_.dialogs,
                                       services_.label,
                                       [this] { render(); },
-                                      services_.crypto ? services_.crypto : &ownCrypto_};
+                                      services_.crypto ? services_.crypto : &ownCrypto_,
+                                      services_.backup};
   try {
     operatorScreen_ = entry->make(screenServices);
   } catch (const std::exception& error) {

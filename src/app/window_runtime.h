@@ -41,6 +41,8 @@ struct WindowServices {
   platform::Random* random = nullptr;
   // The cryptographic source of the operator screens; null: the operating system's.
   platform::CryptoRandom* crypto = nullptr;
+  // The local backup service of the operator window; null: nothing answers.
+  persistence::BackupService* backup = nullptr;
 };
 
 // One window's interface: its role, its storage gate, what the root shows (loading,

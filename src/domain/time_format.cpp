@@ -50,6 +50,14 @@ std::string formatElapsed(std::optional<Millis> durationMs) {
   return hours > 0 ? twoDigits(hours) + ":" + text : text;
 }
 
+std::string localDateText(Millis instant) {
+  const std::tm parts = localTime(instant);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", parts.tm_year + 1900, parts.tm_mon + 1,
+                parts.tm_mday);
+  return text;
+}
+
 bool sameCalendarDay(Millis first, Millis second) {
   const std::tm a = localTime(first);
   const std::tm b = localTime(second);

@@ -14,6 +14,8 @@ std::string formatClockSeconds(std::optional<Millis> instant);
 // "mm:ss", or "hh:mm:ss" from one hour on; negative durations read 00:00. A
 // duration that cannot be real (none, or 1000 hours and more) reads "--:--".
 std::string formatElapsed(std::optional<Millis> durationMs);
+// The local date as "YYYY-MM-DD".
+std::string localDateText(Millis instant);
 // The same local year, month and day.
 bool sameCalendarDay(Millis first, Millis second);
 // `to - from`; none when the times are so far apart that no integer holds it.

@@ -30,7 +30,7 @@ Outcome<std::set<std::string>> tableNames(Database& database) {
 // Answers the rows of `query` turned into JSON, or an empty list when `table` is
 // missing.
 Outcome<InspectionJson> rowsOf(Database& database, const std::set<std::string>& tables,
-                     const std::string& table, std::string_view query) {
+                               const std::string& table, std::string_view query) {
   InspectionJson list = InspectionJson::array();
   if (!tables.contains(table)) return list;
   auto rows = database.select(query);
@@ -72,11 +72,12 @@ Outcome<InspectionJson> inspectDatabase(const std::filesystem::path& file) {
   }
   InspectionJson snapshotIds = InspectionJson::array();
   for (const auto& row : snapshots.value()) snapshotIds.push_back(row["id"]);
-  return InspectionJson{{"migrations", versions.value()},
-              {"storage", storage.value()},
-              {"storageRevision",
-               revision.value().empty() ? InspectionJson(nullptr) : revision.value().front()["value"]},
-              {"snapshots", std::move(snapshotIds)}};
+  return InspectionJson{
+      {"migrations", versions.value()},
+      {"storage", storage.value()},
+      {"storageRevision",
+       revision.value().empty() ? InspectionJson(nullptr) : revision.value().front()["value"]},
+      {"snapshots", std::move(snapshotIds)}};
 }
 
 }  // namespace plumora::persistence

@@ -1,71 +1,24 @@
 #include "persistence/history_writer.h"
 
-#include <algorithm>
-
 #include "domain/json_codec.h"
 #include "persistence/evening_writes.h"
 #include "persistence/storage_keys.h"
 
 namespace plumora::persistence {
 
+std::string HistoryWriter::storedGameText(const domain::CompletedGame& game) {
+  return storedText(domain::toJson(game));
+}
+
 bool HistoryWriter::write(WorkingStore& store, const std::vector<domain::CompletedGame>& history,
                           const std::vector<UnreadableHistoryEntry>& unreadable,
                           std::optional<std::size_t> unchangedPrefix) {
-  if (canReuse(unchangedPrefix, history.size(), unreadable)) {
-    cutAfter(*unchangedPrefix);
-    for (std::size_t i = *unchangedPrefix; i < history.size(); ++i) addGame(history[i]);
-  } else {
-    rewrite(history, unreadable);
-  }
+  list_.update(history, unreadable, unchangedPrefix);
+  const std::string& text = list_.open();
   std::string out = buffers_.take();
-  out.reserve(text_.size() + 1);
-  out.append(text_).push_back(']');
+  out.reserve(text.size() + 1);
+  out.append(text).push_back(']');
   return store.set(keys::kGameHistory, buffers_.share(std::move(out)));
-}
-
-// Entries that could not be read sit between games; the text is reused only where
-// they all stay where a whole write would put them: none, or (for games only added)
-// every one of them before the first new game.
-bool HistoryWriter::canReuse(std::optional<std::size_t> unchangedPrefix, std::size_t games,
-                             const std::vector<UnreadableHistoryEntry>& unreadable) const {
-  if (text_.empty() || !unchangedPrefix || *unchangedPrefix > gameEnds_.size() ||
-      *unchangedPrefix > games) {
-    return false;
-  }
-  if (unreadable.empty()) return true;
-  return *unchangedPrefix == gameEnds_.size() &&
-         std::all_of(unreadable.begin(), unreadable.end(),
-                     [&](const auto& entry) { return entry.readableBefore <= gameEnds_.size(); });
-}
-
-void HistoryWriter::rewrite(const std::vector<domain::CompletedGame>& history,
-                            const std::vector<UnreadableHistoryEntry>& unreadable) {
-  text_ = "[";
-  gameEnds_.clear();
-  auto kept = unreadable.begin();
-  for (std::size_t i = 0; i < history.size(); ++i) {
-    for (; kept != unreadable.end() && kept->readableBefore <= i; ++kept) {
-      add(storedText(kept->entry));
-    }
-    addGame(history[i]);
-  }
-  for (; kept != unreadable.end(); ++kept) add(storedText(kept->entry));
-}
-
-void HistoryWriter::cutAfter(std::size_t games) {
-  if (games == gameEnds_.size()) return;
-  text_.resize(games == 0 ? 1 : gameEnds_[games - 1]);
-  gameEnds_.resize(games);
-}
-
-void HistoryWriter::add(const std::string& entryText) {
-  if (text_.size() > 1) text_ += ',';
-  text_ += entryText;
-}
-
-void HistoryWriter::addGame(const domain::CompletedGame& game) {
-  add(storedText(domain::toJson(game)));
-  gameEnds_.push_back(text_.size());
 }
 
 }  // namespace plumora::persistence

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLoggingCategory>
 #include <QWebEngineProfile>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "app/window_runtime.h"
 #include "persistence/config_directory.h"
 #include "persistence/file_working_store.h"
+#include "persistence/http_backup_service.h"
 #include "persistence/migrations.h"
 #include "persistence/sql_service.h"
 #include "persistence/storage_keys.h"
@@ -39,6 +41,7 @@ const WindowSpec kWindows[] = {
 struct Host {
   QtScheduler scheduler;
   platform::StderrLog log;
+  std::unique_ptr<persistence::HttpBackupService> backup;
   std::optional<std::filesystem::path> folder;
   std::unique_ptr<persistence::SqlService> sql;
   std::unique_ptr<persistence::WorkingStore> operatorStore;
@@ -65,6 +68,22 @@ void openDatabase(Host& host) {
   if (!loaded.ok()) host.log.write("PLUMORA SQLite preload failed: " + loaded.error());
 }
 
+// The local backup service listens on 127.0.0.1:3411. PLUMORA_BACKUP_ADDRESS names
+// another port on the loopback interface (the tests run a service of their own).
+void openBackupService(Host& host) {
+  persistence::BackupAddress address;
+  if (const char* named = std::getenv("PLUMORA_BACKUP_ADDRESS"); named && *named) {
+    if (const auto parsed = persistence::parseBackupAddress(named)) {
+      address = *parsed;
+    } else {
+      host.log.write(std::string("PLUMORA backup address ignored (only 127.0.0.1:PORT or "
+                                 "localhost:PORT): ") +
+                     named);
+    }
+  }
+  host.backup = std::make_unique<persistence::HttpBackupService>(address, host.scheduler);
+}
+
 void openStores(Host& host) {
   if (host.folder) {
     host.operatorStore = std::make_unique<persistence::FileWorkingStore>(
@@ -84,7 +103,8 @@ void openWindows(Host& host) {
       return std::make_unique<app::WindowRuntime>(
           app::WindowServices{label, host.sql.get(), store, host.scheduler, host.log, host.hub,
                               host.windowOps, host.dialogs, render::builtInTemplates(),
-                              screens::operatorScreenTable(), std::move(sendToPage)});
+                              screens::operatorScreenTable(), std::move(sendToPage), nullptr,
+                              nullptr, host.backup.get()});
     };
     auto window = std::make_unique<AppWindow>(spec, &host.profile, makeRuntime);
     host.windowOps.add(window.get());
@@ -125,6 +145,7 @@ int run(int argc, char** argv) {
   QApplication::setApplicationVersion("0.1.1");
   Host host;
   openDatabase(host);
+  openBackupService(host);
   openStores(host);
   openWindows(host);
   // After the windows: the web engine has set up its own process handling by then.

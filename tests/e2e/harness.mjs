@@ -11,6 +11,7 @@ import puppeteer from "puppeteer-core";
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 export const binary = process.env.PLUMORA_BINARY ?? path.join(repo, "build/release/src/shell/plumora");
 export const artifacts = process.env.PLUMORA_E2E_ARTIFACTS ?? path.join(repo, "build/e2e-artifacts");
+export const backupd = process.env.PLUMORA_BACKUPD ?? path.join(repo, "build/release/tools/backupd/plumora-backupd");
 
 // Polls `probe` until it answers something truthy; fails after `timeoutMs`.
 export async function waitFor(probe, { timeoutMs = 10_000, intervalMs = 50, what = "condition" } = {}) {
@@ -60,9 +61,12 @@ export function newConfigHome() {
   return mkdtempSync(path.join(tmpdir(), "plumora-e2e-"));
 }
 
-// Starts the program; `pages.main` and `pages.participant` are its two windows.
-export async function launch({ display, configHome }) {
+// Starts the program; `pages.main` and `pages.participant` are its two windows. Its
+// backups go to `backupAddress`, else to a free port where nothing answers: a test never
+// reaches a backup service of the machine.
+export async function launch({ display, configHome, backupAddress }) {
   const port = await freePort();
+  const backupTarget = backupAddress ?? `127.0.0.1:${await freePort()}`;
   const runtimeDir = path.join(configHome, "runtime");
   mkdirSync(runtimeDir, { recursive: true, mode: 0o700 });
   const env = {
@@ -71,6 +75,7 @@ export async function launch({ display, configHome }) {
     XDG_CONFIG_HOME: configHome,
     XDG_RUNTIME_DIR: runtimeDir,
     QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}`,
+    PLUMORA_BACKUP_ADDRESS: backupTarget,
   };
   // Chromium refuses to run its sandbox as root.
   if (process.getuid?.() === 0) env.QTWEBENGINE_DISABLE_SANDBOX = "1";
@@ -114,6 +119,45 @@ export async function launch({ display, configHome }) {
       const ended = await Promise.race([exited, new Promise((r) => setTimeout(() => r(null), 5000))]);
       if (!ended) child.kill("SIGKILL");
       if (!keepConfig) rmSync(configHome, { recursive: true, force: true });
+    },
+  };
+}
+
+// Starts plumora-backupd on a free port over a data file of its own; `log` collects its
+// lines (one per request).
+export async function startBackupService() {
+  const dataDir = mkdtempSync(path.join(tmpdir(), "plumora-e2e-backupd-"));
+  const child = spawn(backupd, ["--port", "0", "--data", path.join(dataDir, "backups.db")], { stdio: ["ignore", "pipe", "pipe"] });
+  const log = [];
+  let pending = "";
+  child.stdout.on("data", (chunk) => {
+    pending += chunk;
+    const lines = pending.split("\n");
+    pending = lines.pop();
+    log.push(...lines);
+  });
+  const exited = new Promise((resolve) => child.on("exit", (code, signal) => resolve({ code, signal })));
+  const first = await waitFor(() => log.find((line) => line.includes("listening on")), { what: "plumora-backupd to listen" });
+  const port = Number(first.match(/127\.0\.0\.1:(\d+)/)[1]);
+  const url = `http://127.0.0.1:${port}`;
+  return {
+    address: `127.0.0.1:${port}`,
+    url,
+    log,
+    async list(sessionKey) {
+      const answer = await fetch(`${url}/backups?sessionKey=${encodeURIComponent(sessionKey)}`);
+      return (await answer.json()).backups;
+    },
+    async post(body) {
+      const answer = await fetch(`${url}/backups`, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(body) });
+      return { status: answer.status, body: await answer.json() };
+    },
+    async stop() {
+      if (child.exitCode === null) child.kill("SIGTERM");
+      const ended = await Promise.race([exited, new Promise((r) => setTimeout(() => r(null), 5000))]);
+      if (!ended) child.kill("SIGKILL");
+      rmSync(dataDir, { recursive: true, force: true });
+      return ended;
     },
   };
 }

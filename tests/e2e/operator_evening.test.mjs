@@ -4,8 +4,9 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import {
   byName, hallTv, laptop, launch, median, newConfigHome, readStoredKey, readStoredText, rootText, shot, startDisplay,
-  timedClick, waitFor, writeStoredEvening,
+  waitFor, writeStoredEvening,
 } from "./harness.mjs";
+import { register } from "./evening.mjs";
 
 const typedHostileName = "<img src=x>";
 const storedHostileName = "<img src=x onerror=alert(1)>";
@@ -27,7 +28,6 @@ const arrivals = [
   ["임수아", "여자", "C조", "pending", false],
   ["한지민", "여자", "D조", "confirmed", false],
 ];
-const choiceLabel = { confirmed: (required) => `${required}개 제출 완료`, pending: () => "나중에 제출", exempt: () => "면제·별도 확인" };
 
 let display;
 before(async () => {
@@ -63,23 +63,6 @@ async function setUpFourCollectCourts(main) {
   await shot(main, "setup-step-2.png", laptop);
   await (await byName(main, "참가자 등록으로 이동 →")).click();
   await until(main, "참가자 등록", "the roster screen");
-}
-
-async function register(main, [name, gender, grade, choice, remember]) {
-  const box = await main.$("#roster-name");
-  await box.click();
-  await box.type(name);
-  await waitFor(() => main.$eval("#roster-name", (input, name) => input.value === name, name), { what: `the typed name ${name}` });
-  await (await byName(main, gender === "남자" ? "M 남자" : "W 여자")).click();
-  await (await byName(main, grade)).click();
-  if (remember) await main.click('[data-input="set-remember"]');
-  const took = await timedClick(main, await byName(main, "+ 참가 명단에 들어가기"));
-  await until(main, "입장 전 셔틀콕을 확인해 주세요", "the shuttle check-in");
-  const required = gender === "남자" ? 3 : 2;
-  await (await byName(main, choiceLabel[choice](required), "#region-console-checkin")).click();
-  await waitFor(async () => !(await main.$(".dialog-checkin")), { what: "the check-in to close" });
-  await waitFor(() => main.$eval("#roster-name", (input) => input.value === ""), { what: "the name box to clear" });
-  return took;
 }
 
 test("an evening set up from an empty start comes back after restarts", { timeout: 600_000 }, async () => {

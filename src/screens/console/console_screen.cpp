@@ -1,11 +1,13 @@
 #include "screens/console/console_screen.h"
 
+#include "app/operations_backup.h"
+
 namespace plumora::screens {
 
 ConsoleScreen::ConsoleScreen(const ScreenServices& services)
     : services_(services),
       session_(app::SessionServices{services_.store, services_.scheduler, services_.random,
-                                    services_.hub, services_.log}),
+                                    services_.hub, services_.log, services_.backup}),
       context_(services_, session_),
       frame_(context_),
       setup_(context_),
@@ -47,6 +49,7 @@ std::vector<app::Region> ConsoleScreen::regions(const render::TemplateSet& templ
       {"operator-main", "root", templates.render("console_main", domain::Json::object())}};
   for (auto& region : bodyRegions(templates)) all.push_back(std::move(region));
   all.push_back(setup_.promptRegion(templates));
+  all.push_back(setup_.backupRegion(templates));
   all.push_back(roster_.checkInRegion(templates));
   all.push_back(operations_.inboxRegion(templates, frameShown()));
   all.push_back(operations_.dialogRegion(templates));
@@ -68,6 +71,8 @@ bool ConsoleScreen::handle(std::string_view action, const domain::Json& args) {
   // The raffle is modal and closes by its own button only.
   if (raffle_.isOpen()) return action == "escape" || raffle_.handle(action, args);
   if (action == "escape") {
+    // The restore dialog waits for one of its two buttons.
+    if (session_.backup().candidate()) return true;
     if (!operations_.escape() && !frame_.escape()) roster_.escape();
     return true;
   }

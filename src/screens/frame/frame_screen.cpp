@@ -1,5 +1,6 @@
 #include "screens/frame/frame_screen.h"
 
+#include "app/operations_backup.h"
 #include "app/root_operations.h"
 #include "screens/frame/frame_intents.h"
 
@@ -19,6 +20,9 @@ std::vector<app::Region> FrameScreen::regions(const render::TemplateSet& templat
           {"frame-sidebar", "console-body", templates.render("frame_sidebar", none)},
           {"sidebar-care", "frame-sidebar", care},
           {"sidebar-roster", "frame-sidebar", overview},
+          {"sidebar-backup", "frame-sidebar",
+           templates.render("sidebar_backup", presentBackupChip(session.backup().state(),
+                                                                session.backup().shownRevision()))},
           {"frame-top", "console-body",
            templates.render("frame_top",
                             presentTopBar(session.state(), derived, context_.fullscreen))}};

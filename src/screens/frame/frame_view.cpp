@@ -132,4 +132,9 @@ Json presentRounds(int rounds) {
   return options;
 }
 
+Json presentBackupChip(app::BackupState state, std::int64_t shownRevision) {
+  return {{"state", app::backupStateClass(state)},
+          {"text", app::backupChipText(state, shownRevision)}};
+}
+
 }  // namespace plumora::screens

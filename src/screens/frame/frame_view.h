@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/evening_state.h"
+#include "app/operations_backup.h"
 #include "domain/json_codec.h"
 #include "screens/evening_derived.h"
 
@@ -16,6 +17,9 @@ std::string careLine(const matching::ParticipantStanding& standing);
 domain::Json presentFirstCare(const EveningDerived& derived);
 // The sidebar's roster overview: every participant in roster order.
 domain::Json presentRosterOverview(const app::EveningState& state);
+
+// The backup chip of the sidebar's footer: its state (the chip's class) and text.
+domain::Json presentBackupChip(app::BackupState state, std::int64_t shownRevision);
 
 // The top bar: scope chip, shuttle chip, the window and screen buttons, the court
 // button and the live chip.

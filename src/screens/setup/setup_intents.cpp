@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/intent_args.h"
+#include "app/operations_backup.h"
 #include "app/setup_commands.h"
 #include "domain/number_list.h"
 #include "screens/number_text.h"
@@ -170,6 +171,18 @@ void askNewEvening(SetupScreen& screen, const Json&) {
   app::askNewEvening(session);
 }
 
+// A restore that brought court settings back fills the setup form with them.
+void restoreBackup(SetupScreen& screen, const Json&) {
+  auto& backup = screen.context().session.backup();
+  if (!backup.restore()) return;
+  screen.fillFromStored();
+  screen.ui().editMode = false;
+}
+
+void keepCurrentState(SetupScreen& screen, const Json&) {
+  screen.context().session.backup().keepCurrent();
+}
+
 void editCourtSetup(SetupScreen& screen, const Json&) {
   auto& session = screen.context().session;
   if (session.setupOpen() || !session.state().courtSettings) return;
@@ -194,6 +207,8 @@ constexpr Intent<SetupScreen> kSetupIntents[] = {
     {"start-new-evening", startNewEvening},
     {"ask-new-evening", askNewEvening},
     {"edit-court-setup", editCourtSetup},
+    {"restore-backup", restoreBackup},
+    {"keep-current-state", keepCurrentState},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "screens/setup/setup_screen.h"
 
+#include "app/operations_backup.h"
 #include "screens/setup/setup_intents.h"
 
 namespace plumora::screens {
@@ -36,6 +37,12 @@ app::Region SetupScreen::promptRegion(const render::TemplateSet& templates) {
            : domain::Json(nullptr);
   return {"console-prompt", "operator-main",
           templates.render("setup_prompt", {{"prompt", prompt}})};
+}
+
+app::Region SetupScreen::backupRegion(const render::TemplateSet& templates) {
+  const domain::Json restore = presentBackupRestore(context_.session.backup().candidate());
+  return {"console-backup", "operator-main",
+          templates.render("setup_backup", {{"restore", restore}})};
 }
 
 bool SetupScreen::handle(std::string_view action, const domain::Json& args) {

@@ -28,6 +28,9 @@ class SetupScreen {
   std::vector<app::Region> regions(const render::TemplateSet& templates);
   // The previous-evening dialog (empty while the start is settled).
   app::Region promptRegion(const render::TemplateSet& templates);
+  // The restore dialog of a newer backup (empty while none waits), over the wizard
+  // and the frame alike.
+  app::Region backupRegion(const render::TemplateSet& templates);
   bool handle(std::string_view action, const domain::Json& args);
 
   const SetupUi& ui() const { return ui_; }

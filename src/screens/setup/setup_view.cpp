@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "domain/number_list.h"
+#include "domain/time_format.h"
 #include "screens/frame/frame_view.h"
 #include "screens/korean_dates.h"
 #include "screens/number_text.h"
@@ -100,6 +101,18 @@ Json presentPreviousEveningPrompt(const app::EveningState& state, const EveningD
           {"liveGames", std::to_string(derived.liveCurrentGames)},
           {"waitingGames", std::to_string(derived.waitingGames)},
           {"courts", std::to_string(state.courtSettings ? state.courtSettings->count : 0)}};
+}
+
+Json presentBackupRestore(const std::optional<app::RestoreCandidate>& candidate) {
+  if (!candidate) return nullptr;
+  const auto figures = persistence::figuresOf(candidate->snapshot);
+  return {{"revision", std::to_string(candidate->head.revision)},
+          {"savedLine", domain::formatClockSeconds(candidate->head.createdAt) +
+                            "에 저장된 코트 운영 상태를 발견했습니다."},
+          {"players", std::to_string(figures.players)},
+          {"liveGames", std::to_string(figures.liveGames)},
+          {"waitingGames", std::to_string(figures.waitingGames)},
+          {"completedGames", std::to_string(figures.completedGames)}};
 }
 
 }  // namespace plumora::screens

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/evening_state.h"
+#include "app/operations_backup.h"
 #include "domain/json_codec.h"
 #include "screens/evening_derived.h"
 #include "screens/setup/court_numbering.h"
@@ -46,5 +47,8 @@ domain::Json presentSetup(const SetupUi& ui, bool settingsExist, bool fullscreen
 // The previous-evening dialog, or null while the start is settled.
 domain::Json presentPreviousEveningPrompt(const app::EveningState& state,
                                           const EveningDerived& derived, bool open);
+
+// The restore dialog of a newer backup, or null while none waits.
+domain::Json presentBackupRestore(const std::optional<app::RestoreCandidate>& candidate);
 
 }  // namespace plumora::screens

@@ -10,11 +10,13 @@
 
 #include "domain/json_codec.h"
 #include "persistence/memory_working_store.h"
+#include "persistence/operations_snapshot.h"
 #include "persistence/storage_keys.h"
 #include "platform/log.h"
 #include "platform/manual_scheduler.h"
 #include "render/template_set.h"
 #include "screens/console/console_screen.h"
+#include "support/fake_backup_service.h"
 #include "support/players.h"
 #include "support/quiet_platform.h"
 
@@ -108,8 +110,22 @@ class ConsoleHarness {
   ConsoleScreen& open() {
     console = std::make_unique<ConsoleScreen>(ScreenServices{store, scheduler, random, hub, log,
                                                              windows, dialogs, "main",
-                                                             [this] { ++renderRequests; }, crypto});
+                                                             [this] { ++renderRequests; }, crypto, &backup});
     return *console;
+  }
+
+  // The backup service answers the start-up check with one backup of this evening;
+  // the evening's settings come from the session.
+  void offerBackup(const Json& state, std::int64_t revision, domain::Millis createdAt) {
+    const std::string key = persistence::backupSessionKey(*session().state().courtSettings);
+    backup.answer(
+        "GET", 200,
+        ::plumora::testing::FakeBackupService::listOf({Json{{"id", revision},
+                                                            {"sessionKey", key},
+                                                            {"revision", revision},
+                                                            {"createdAt", createdAt},
+                                                            {"lastAction", "운영 상태 자동 저장"},
+                                                            {"state", state}}}));
   }
 
   app::OperatorSession& session() { return console->session(); }
@@ -171,6 +187,8 @@ class ConsoleHarness {
   platform::Mulberry32 random{5};
   FakeWindows windows;
   ScriptedDialogs dialogs;
+  // Nothing answers unless a test answers it.
+  ::plumora::testing::FakeBackupService backup;
   int renderRequests = 0;
   // The raffle's cryptographic source; none unless a test sets one.
   platform::CryptoRandom* crypto = nullptr;

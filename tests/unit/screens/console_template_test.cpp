@@ -125,6 +125,12 @@ std::set<std::string> markupActions() {
   evening.act("raffle-close");
   evening.act("edit-court-setup");  // the wizard over a running evening
   collect(evening, actions);
+
+  ConsoleHarness restoring;
+  restoring.storeEvening({1});
+  restoring.open();
+  restoring.offerBackup(Json{{"version", 1}, {"players", roster}}, 3, ConsoleHarness::kNow);
+  collect(restoring, actions);  // the restore dialog
   return actions;
 }
 
