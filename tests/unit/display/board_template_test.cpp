@@ -70,6 +70,8 @@ TEST(BoardTemplates, EveryRegionRendersForBothStates) {
   EXPECT_NE(grid.find("aria-label=\"1번 코트 카드 강조하기\""), std::string::npos);
   EXPECT_NE(grid.find("00:05"), std::string::npos);
   EXPECT_NE(grid.find("<span class=\"later-order\">2</span>"), std::string::npos);
+  EXPECT_NE(grid.find("<span class=\"court-card-count court-card-next-count\">대기게임 2</span>"),
+            std::string::npos);
   EXPECT_THROW(renderRegion("no_such_region", Json::object()), render::RenderError);
 }
 
