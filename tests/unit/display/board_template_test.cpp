@@ -2,6 +2,7 @@
 
 #include "board_fixture.h"
 #include "display/participant_board_view.h"
+#include "display/placement_status.h"
 #include "render/template_set.h"
 
 namespace plumora::display {
@@ -43,6 +44,14 @@ TEST(BoardTemplates, NamesFromStorageReachThePageAsText) {
             std::string::npos);
   EXPECT_NE(html.find("&quot;quoted&quot; &amp; &apos;single&apos;"), std::string::npos);
   EXPECT_EQ(html.find("\"quoted\""), std::string::npos);
+}
+
+TEST(BoardTemplates, MonitorNamesInThePlacementStripAreText) {
+  const std::string html = renderRegion(
+      "operator_strip", display::presentPlacementStrip(display::placedOnExternal(2, kHostileName)));
+  EXPECT_EQ(html.find("<img"), std::string::npos);
+  EXPECT_NE(html.find("desktop-display-status-external"), std::string::npos);
+  EXPECT_NE(html.find("&lt;img src=x onerror=alert(1)&gt;에 참가자 화면을"), std::string::npos);
 }
 
 TEST(BoardTemplates, GuardMessageIsText) {
