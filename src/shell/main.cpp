@@ -128,6 +128,8 @@ int run(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("PLUMORA");
   QApplication::setApplicationVersion("0.1.1");
+  // The desktop entry the desktop finds the program's name and icon by.
+  QApplication::setDesktopFileName("kr.plumora.desktop");
   Host host;
   openDatabase(host);
   openStores(host);
