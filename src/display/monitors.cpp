@@ -1,9 +1,9 @@
 #include "display/monitors.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
+#include "domain/number_list.h"
 #include "domain/text.h"
 
 namespace plumora::display {
@@ -11,17 +11,6 @@ namespace plumora::display {
 namespace {
 
 using Rect = Monitor::Rect;
-
-// Numbers as the page's scripts write them: integers without a fraction, others in
-// their shortest exact form.
-std::string numberText(double value) {
-  if (std::isfinite(value) && value == std::trunc(value) && std::abs(value) < 1e15) {
-    return std::to_string(static_cast<long long>(value));
-  }
-  char buffer[32];
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, written.ptr);
-}
 
 bool rectHasArea(const Rect& rect) { return rect.width > 0 && rect.height > 0; }
 
@@ -35,9 +24,9 @@ double usableScale(double scale) { return std::isfinite(scale) && scale > 0 ? sc
 }  // namespace
 
 std::string monitorSignature(const Monitor& monitor) {
-  return monitor.name.value_or("unknown") + ":" + numberText(monitor.frame.x) + ":" +
-         numberText(monitor.frame.y) + ":" + numberText(monitor.frame.width) + ":" +
-         numberText(monitor.frame.height) + ":" + numberText(monitor.scaleFactor);
+  return monitor.name.value_or("unknown") + ":" + domain::numberText(monitor.frame.x) + ":" +
+         domain::numberText(monitor.frame.y) + ":" + domain::numberText(monitor.frame.width) + ":" +
+         domain::numberText(monitor.frame.height) + ":" + domain::numberText(monitor.scaleFactor);
 }
 
 std::string monitorSetSignature(const std::vector<Monitor>& monitors) {
