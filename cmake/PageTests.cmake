@@ -9,9 +9,11 @@ if(NODE_EXECUTABLE)
                    -p ${PROJECT_SOURCE_DIR}/ui/tsconfig.json --noEmit)
   if(PLUMORA_E2E_BINARY)
     # One program at a time: the tests measure how soon the windows follow the database.
+    # The suite took 8.5 minutes on the 2 cores shared with other builds, and more than
+    # 10 at a load of 12: the bound is for a program that hangs, not for a busy machine.
     add_test(NAME e2e COMMAND ${NODE_EXECUTABLE} --test --test-concurrency=1
                               ${PROJECT_SOURCE_DIR}/tests/e2e/)
-    set_tests_properties(e2e PROPERTIES RUN_SERIAL TRUE TIMEOUT 600 ENVIRONMENT
+    set_tests_properties(e2e PROPERTIES RUN_SERIAL TRUE TIMEOUT 1500 ENVIRONMENT
       "PLUMORA_BINARY=${PLUMORA_E2E_BINARY};PLUMORA_E2E_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts")
   endif()
 endif()
