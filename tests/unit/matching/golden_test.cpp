@@ -77,8 +77,10 @@ std::string simulationOutput(const matching::SimulationSetup& setup) {
   return withoutTimings(matching::toJson(report));
 }
 
+// The outputs are compared, not the time they take: on a loaded machine the sanitized
+// program can need more than the default time limit of a command.
 std::string programOutput(const std::string& args, const std::string& input = "") {
-  const CliRun run = runCli(args, input);
+  const CliRun run = runCli(args + " --time-limit-ms 0", input);
   EXPECT_EQ(run.status, 0) << args << ": " << run.err;
   std::string out = run.out;
   if (!out.empty() && out.back() == '\n') out.pop_back();
