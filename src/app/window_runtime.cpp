@@ -52,8 +52,8 @@ void WindowRuntime::intent(std::string_view action, const domain::Json& args) {
     if (action == "navigate") {
       navigate(textArg(args, "path").value_or(""));
     } else if (action == "place-participant-window") {
-      // The monitor placement arrives with its controller; until then the button
-      // has nothing to place.
+      // A placement that could not start has nothing to place.
+      if (placement_) placement_->reconcile(true);
     } else if (board_) {
       board_->handle(action, args);
     } else if (operatorScreen_) {
@@ -80,6 +80,7 @@ void WindowRuntime::windowStateChanged() {
 }
 
 void WindowRuntime::shutdown(std::function<void()> stopped) {
+  placement_.reset();
   board_.reset();
   operatorScreen_.reset();
   gate_.stop(std::move(stopped));
@@ -87,6 +88,29 @@ void WindowRuntime::shutdown(std::function<void()> stopped) {
 
 void WindowRuntime::storageChanged(StorageState) {
   openScreens();
+  startPlacement();
+  render();
+}
+
+// The placement remembers in the store where it put the window, so it starts once the
+// store holds what the database kept.
+void WindowRuntime::startPlacement() {
+  if (role_ != WindowRole::Operator || placementStarted_) return;
+  placementStarted_ = true;
+  auto started = display::MonitorPlacement::start(
+      {services_.windows, services_.scheduler, services_.store, services_.log, services_.label},
+      [this](const display::PlacementStatus& status) { placementChanged(status); });
+  if (started.ok()) {
+    placement_ = std::move(started).value();
+    return;
+  }
+  services_.log.write("PLUMORA external display initialization failed: " + started.error());
+  placementChanged(display::placementStartFailed());
+}
+
+void WindowRuntime::placementChanged(const display::PlacementStatus& status) {
+  if (status == placementStatus_) return;
+  placementStatus_ = status;
   render();
 }
 
@@ -178,7 +202,8 @@ std::vector<Region> WindowRuntime::operatorRegions() const {
   std::vector<Region> all = {
       {"root", "", services_.templates.render("root_operator", frame)},
       {"operator-strip", "root",
-       services_.templates.render("operator_strip", presentPlacementStrip(placement_))}};
+       services_.templates.render("operator_strip",
+                                  display::presentPlacementStrip(placementStatus_))}};
   if (operatorScreen_) {
     for (auto& region : operatorScreen_->regions(services_.templates)) {
       all.push_back(std::move(region));

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "app/operator_screens.h"
-#include "app/placement_status.h"
 #include "app/region_sender.h"
 #include "app/screen.h"
 #include "app/storage_gate.h"
 #include "app/window_role.h"
+#include "display/monitor_placement.h"
 #include "display/page_mode.h"
+#include "display/placement_status.h"
 #include "persistence/broadcast_channel.h"
 #include "platform/dialogs.h"
 #include "platform/random.h"
@@ -79,6 +80,8 @@ class WindowRuntime {
 
  private:
   void storageChanged(StorageState state);
+  void startPlacement();
+  void placementChanged(const display::PlacementStatus& status);
   void openScreens();
   void openOperatorScreen();
   void navigate(std::string_view path);
@@ -94,7 +97,11 @@ class WindowRuntime {
   platform::OsCryptoRandom ownCrypto_;
   std::unique_ptr<ParticipantBoard> board_;
   std::unique_ptr<Screen> operatorScreen_;
-  PlacementStatus placement_;
+  // The operator window's monitor placement of the participant window: none before
+  // the store is open, nor when it could not start.
+  std::unique_ptr<display::MonitorPlacement> placement_;
+  display::PlacementStatus placementStatus_;
+  bool placementStarted_ = false;
   OperatorScreen screen_ = OperatorScreen::Operations;
   std::optional<display::PageMode> mode_;
   std::optional<std::string> guardError_;

@@ -41,11 +41,14 @@ Json currentSection(const ShownGame* current) {
   return section;
 }
 
-Json nextSection(const ShownGame* next) {
+// Where the next game's players find no room, the card shows how many games wait.
+Json nextSection(const std::vector<ShownGame>& queue) {
+  const ShownGame* next = queue.empty() ? nullptr : &queue.front();
   Json section = Json::object();
   section["hasGame"] = next != nullptr;
   if (!next) return section;
   section["matchup"] = presentMatchup(*next);
+  section["waiting"] = queue.size();
   if (next->gameType) section["typeLabel"] = domain::gameTypeLabel(next->gameType);
   return section;
 }
@@ -98,7 +101,7 @@ Json presentCourtCard(const CourtCardInput& input, domain::Millis now) {
                          : "준비"},
       {"elapsed", elapsedText(input.current, now)},
       {"current", currentSection(input.current)},
-      {"next", nextSection(next)},
+      {"next", nextSection(queue)},
       {"later", laterSection(queue)},
   };
 }

@@ -25,6 +25,8 @@ struct Monitor {
 
 // The shell's window operations and monitor queries, addressed by window label.
 // Each answers false or nothing when the window is gone or the desktop refuses.
+// Only focus() gives a window the focus: showing, moving, resizing and fullscreen
+// leave it where it is (with the operator typing in the other window).
 class WindowOps {
  public:
   virtual ~WindowOps() = default;
@@ -39,7 +41,8 @@ class WindowOps {
   virtual bool setPosition(std::string_view label, int x, int y) = 0;
   virtual bool setSize(std::string_view label, int width, int height) = 0;
 
-  virtual std::vector<Monitor> availableMonitors() = 0;
+  // Nothing when the desktop refuses to tell.
+  virtual std::optional<std::vector<Monitor>> availableMonitors() = 0;
   // The monitor the window is on.
   virtual std::optional<Monitor> currentMonitor(std::string_view label) = 0;
 };

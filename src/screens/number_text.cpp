@@ -3,18 +3,14 @@
 #include <charconv>
 #include <cmath>
 
+#include "domain/number_list.h"
 #include "domain/text.h"
 
 namespace plumora::screens {
 
 std::string numberText(std::optional<double> value) {
   if (!value || !std::isfinite(*value)) return {};
-  if (std::trunc(*value) == *value && std::fabs(*value) < 1e15) {
-    return std::to_string(static_cast<long long>(*value));
-  }
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, *value).ptr;
-  return std::string(text, end);
+  return domain::numberText(*value);
 }
 
 std::optional<double> numberFromText(const std::string& text) {

@@ -108,8 +108,13 @@ void openWindows(Host& host) {
     };
     auto window = std::make_unique<AppWindow>(spec, &host.profile, makeRuntime);
     host.windowOps.add(window.get());
+    // The operator's window, where the evening is typed, takes the focus; the players'
+    // board opens beside it without taking it away.
+    const bool operatorWindow = app::roleForLabel(spec.label) == app::WindowRole::Operator;
+    window->setAttribute(Qt::WA_ShowWithoutActivating, !operatorWindow);
     window->show();
-    window->activateWindow();
+    if (operatorWindow) window->activateWindow();
+    window->setAttribute(Qt::WA_ShowWithoutActivating, false);
     host.windows.push_back(std::move(window));
   }
 }
@@ -143,6 +148,8 @@ int run(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("PLUMORA");
   QApplication::setApplicationVersion("0.1.1");
+  // The desktop entry the desktop finds the program's name and icon by.
+  QApplication::setDesktopFileName("kr.plumora.desktop");
   Host host;
   openDatabase(host);
   openBackupService(host);

@@ -20,7 +20,7 @@ class QtWindowOps final : public platform::WindowOps {
   bool setFullscreen(std::string_view label, bool fullscreen) override;
   bool setPosition(std::string_view label, int x, int y) override;
   bool setSize(std::string_view label, int width, int height) override;
-  std::vector<platform::Monitor> availableMonitors() override;
+  std::optional<std::vector<platform::Monitor>> availableMonitors() override;
   std::optional<platform::Monitor> currentMonitor(std::string_view label) override;
 
  private:

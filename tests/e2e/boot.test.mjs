@@ -17,9 +17,9 @@ test("with an empty database both windows boot into their roles and stay past th
     await waitFor(async () => (await rootText(main)).includes("몇 개인가요?"), { what: "the setup wizard" });
     await waitFor(async () => (await rootText(participant)).includes("아직 코트를 준비하고 있어요"), { what: "the no-courts state" });
 
-    const operator = await rootText(main);
-    assert.match(operator, /참가자 화면/);
-    assert.match(operator, /외장 모니터를 확인하고 있습니다\./);
+    // One monitor: the placement strip invites the operator to connect another.
+    await waitFor(async () => (await rootText(main)).includes("외장 모니터를 연결하면 참가자 화면이 자동으로 이동합니다."), { what: "the placement strip" });
+    assert.match(await rootText(main), /참가자 화면/);
     for (const page of [main, participant]) {
       assert.equal(await page.evaluate(() => new URL(location.href).searchParams.get("mode")), "offline");
     }

@@ -41,9 +41,11 @@ function freePort() {
   });
 }
 
-// A virtual X display; Xvfb picks a free number and tells it on fd 3.
-export async function startDisplay() {
-  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"], {
+// A virtual X display; Xvfb picks a free number and tells it on fd 3. `keepState`
+// keeps what clients set (the RandR monitors) when the last one disconnects.
+export async function startDisplay({ size = "1920x1080", keepState = false } = {}) {
+  const args = ["-displayfd", "3", "-screen", "0", `${size}x24`, "-nolisten", "tcp", ...(keepState ? ["-noreset"] : [])];
+  const xvfb = spawn("Xvfb", args, {
     stdio: ["ignore", "ignore", "ignore", "pipe"],
   });
   const number = await new Promise((resolve, reject) => {

@@ -21,7 +21,7 @@ class NoWindows final : public platform::WindowOps {
   bool setFullscreen(std::string_view, bool) override { return false; }
   bool setPosition(std::string_view, int, int) override { return false; }
   bool setSize(std::string_view, int, int) override { return false; }
-  std::vector<platform::Monitor> availableMonitors() override { return {}; }
+  std::optional<std::vector<platform::Monitor>> availableMonitors() override { return {}; }
   std::optional<platform::Monitor> currentMonitor(std::string_view) override { return {}; }
 };
 
@@ -39,6 +39,9 @@ class FakeWindowOps final : public platform::WindowOps {
   std::vector<std::string> calls;
   bool fullscreen = false;
   bool refuse = false;
+  std::vector<platform::Monitor> monitors;
+  // The monitor of every window.
+  std::optional<platform::Monitor> current;
 
   std::vector<std::string> listWindows() override { return open; }
   bool show(std::string_view label) override { return record("show " + std::string(label)); }
@@ -54,8 +57,8 @@ class FakeWindowOps final : public platform::WindowOps {
   }
   bool setPosition(std::string_view, int, int) override { return true; }
   bool setSize(std::string_view, int, int) override { return true; }
-  std::vector<platform::Monitor> availableMonitors() override { return {}; }
-  std::optional<platform::Monitor> currentMonitor(std::string_view) override { return {}; }
+  std::optional<std::vector<platform::Monitor>> availableMonitors() override { return monitors; }
+  std::optional<platform::Monitor> currentMonitor(std::string_view) override { return current; }
 
  private:
   bool record(std::string call) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "display/monitor_placement.h"
+#include "persistence/storage_keys.h"
 #include "render/template_set.h"
 #include "screens/console/console_screen.h"
 #include "support/players.h"
@@ -17,17 +20,65 @@ using testing::kPage;
 TEST(OperatorWindow, AnEmptyDatabaseShowsThePlacementStripAndTheSetupWizard) {
   WindowHarness window("main");
   window.runtime().pageReady(kPage);
+  // The strip says the monitors are being looked at until the store is open.
+  EXPECT_TRUE(
+      WindowHarness::has(window.region("root"), "오프라인 운영 데이터를 준비하고 있습니다."));
   window.awaitStorage();
-  // The storage start leaves the strip as it was and brings the operator screen.
-  const auto ids = window.lastRegionIds();
-  ASSERT_FALSE(ids.empty());
-  EXPECT_EQ(ids.front(), "operator-main");
   const std::string strip = window.region("operator-strip");
-  EXPECT_TRUE(WindowHarness::has(strip, "desktop-display-status desktop-display-status-checking"));
+  EXPECT_TRUE(WindowHarness::has(strip, "desktop-display-status desktop-display-status-single"));
   EXPECT_TRUE(WindowHarness::has(strip, ">○<"));
-  EXPECT_TRUE(WindowHarness::has(strip, "외장 모니터를 확인하고 있습니다."));
+  EXPECT_TRUE(
+      WindowHarness::has(strip, "외장 모니터를 연결하면 참가자 화면이 자동으로 이동합니다."));
+  EXPECT_TRUE(WindowHarness::has(strip, "data-action=\"place-participant-window\""));
   EXPECT_TRUE(WindowHarness::has(window.region("setup-card"), "몇 개인가요?"));
   EXPECT_TRUE(WindowHarness::has(window.region("root"), "data-nav-capture"));
+}
+
+platform::Monitor screenAt(std::string name, int x) {
+  platform::Monitor monitor;
+  monitor.name = std::move(name);
+  monitor.frame = monitor.workArea = {x, 0, 1920, 1080};
+  return monitor;
+}
+
+TEST(OperatorWindow, PlacesTheParticipantWindowOnTheSecondMonitorAndAgainOnRequest) {
+  WindowHarness window("main");
+  window.windows.monitors = {screenAt("laptop", 0), screenAt("TV", 1920)};
+  window.windows.current = window.windows.monitors.front();
+  window.runtime().pageReady(kPage);
+  window.awaitStorage();
+  EXPECT_TRUE(WindowHarness::has(window.region("operator-strip"), ">●<"));
+  EXPECT_TRUE(WindowHarness::has(window.region("operator-strip"),
+                                 "TV에 참가자 화면을 전체화면으로 배치했습니다."));
+  EXPECT_EQ(window.windows.calls,
+            (std::vector<std::string>{"show participant", "fullscreen participant on"}));
+  EXPECT_TRUE(window.store.get(persistence::keys::kDesktopDisplay));
+
+  // The operator took the window off the TV; "다시 배치" puts it back.
+  window.windows.fullscreen = false;
+  window.windows.calls.clear();
+  window.scheduler.advance(display::MonitorPlacement::kPollMs);
+  EXPECT_TRUE(window.windows.calls.empty());
+  window.runtime().intent("place-participant-window", domain::Json::object());
+  EXPECT_EQ(window.windows.calls,
+            (std::vector<std::string>{"show participant", "fullscreen participant on"}));
+}
+
+TEST(OperatorWindow, APlacementThatCannotStartSaysSo) {
+  WindowHarness window("main");
+  window.windows.open = {"main"};
+  window.runtime().pageReady(kPage);
+  window.awaitStorage();
+  EXPECT_TRUE(WindowHarness::has(window.region("operator-strip"),
+                                 "외장 모니터 자동 배치를 시작하지 못했습니다."));
+  EXPECT_TRUE(WindowHarness::has(window.region("operator-strip"), "desktop-display-status-error"));
+  const auto lines = window.log.lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line == "PLUMORA external display initialization failed: participant-window-not-found";
+  }));
+  // The button has nothing to place.
+  window.runtime().intent("place-participant-window", domain::Json::object());
+  EXPECT_TRUE(window.windows.calls.empty());
 }
 
 TEST(OperatorWindow, NavigationSwitchesScreensAndOpensTheParticipantWindow) {

@@ -2,6 +2,7 @@
 
 #include "board_fixture.h"
 #include "display/participant_board_view.h"
+#include "display/placement_status.h"
 #include "render/template_set.h"
 
 namespace plumora::display {
@@ -45,6 +46,14 @@ TEST(BoardTemplates, NamesFromStorageReachThePageAsText) {
   EXPECT_EQ(html.find("\"quoted\""), std::string::npos);
 }
 
+TEST(BoardTemplates, MonitorNamesInThePlacementStripAreText) {
+  const std::string html = renderRegion(
+      "operator_strip", display::presentPlacementStrip(display::placedOnExternal(2, kHostileName)));
+  EXPECT_EQ(html.find("<img"), std::string::npos);
+  EXPECT_NE(html.find("desktop-display-status-external"), std::string::npos);
+  EXPECT_NE(html.find("&lt;img src=x onerror=alert(1)&gt;에 참가자 화면을"), std::string::npos);
+}
+
 TEST(BoardTemplates, GuardMessageIsText) {
   const std::string html = renderRegion("root_guard", {{"message", kHostileName}});
   EXPECT_EQ(html.find("<img"), std::string::npos);
@@ -70,6 +79,8 @@ TEST(BoardTemplates, EveryRegionRendersForBothStates) {
   EXPECT_NE(grid.find("aria-label=\"1번 코트 카드 강조하기\""), std::string::npos);
   EXPECT_NE(grid.find("00:05"), std::string::npos);
   EXPECT_NE(grid.find("<span class=\"later-order\">2</span>"), std::string::npos);
+  EXPECT_NE(grid.find("<span class=\"court-card-count court-card-next-count\">대기게임 2</span>"),
+            std::string::npos);
   EXPECT_THROW(renderRegion("no_such_region", Json::object()), render::RenderError);
 }
 

@@ -99,12 +99,16 @@ TEST(ParticipantBoard, CountsTheGamesAfterTheNextOne) {
                      testing::waitingGame(2, GameType::Mixed), untyped};
   const Json board = presentParticipantBoard(state, {}, kNow);
 
+  // The next game carries the court's waiting games, the count a small card shows
+  // in its place.
   const Json single = cardOf(board, 0);
   EXPECT_EQ(single["next"]["typeLabel"], "남자복식");
+  EXPECT_EQ(single["next"]["waiting"], 1);
   EXPECT_EQ(single["later"]["count"], 0);
   EXPECT_EQ(single["later"]["empty"], true);
 
   const Json three = cardOf(board, 1);
+  EXPECT_EQ(three["next"]["waiting"], 3);
   EXPECT_EQ(three["later"]["count"], 2);
   ASSERT_EQ(three["later"]["rows"].size(), 2u);
   EXPECT_EQ(three["later"]["rows"][0]["order"], 2);

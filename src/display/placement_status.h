@@ -5,7 +5,7 @@
 
 #include "domain/json_codec.h"
 
-namespace plumora::app {
+namespace plumora::display {
 
 // Where the participant window was put, as the operator window's strip tells it.
 struct PlacementStatus {
@@ -18,10 +18,15 @@ struct PlacementStatus {
   bool operator==(const PlacementStatus&) const = default;
 };
 
+// The statuses a placement pass reports.
+PlacementStatus placedOnExternal(int monitorCount, std::string monitorName);
+// `putBack`: the window was just brought back from a monitor that went away.
+PlacementStatus singleMonitor(int monitorCount, bool putBack);
+PlacementStatus placementFailed();
 // The status when the placement cannot start.
 PlacementStatus placementStartFailed();
 
 // The operator window's placement strip.
 domain::Json presentPlacementStrip(const PlacementStatus& status);
 
-}  // namespace plumora::app
+}  // namespace plumora::display
