@@ -16,6 +16,10 @@
 #include "platform/scheduler.h"
 #include "platform/window_ops.h"
 
+namespace plumora::phone {
+class PhoneBoard;
+}
+
 namespace plumora::app {
 
 // Which screen the operator window shows.
@@ -37,6 +41,8 @@ struct ScreenServices {
   platform::CryptoRandom* crypto = nullptr;
   // The local backup service; null: nothing answers.
   persistence::BackupService* backup = nullptr;
+  // The board for the players' phones; null: the program offers none.
+  phone::PhoneBoard* phone = nullptr;
 };
 
 // One screen of the operator window's selector, reached by its in-window path.

@@ -24,6 +24,12 @@ void appendCourtRegions(const domain::Json& courts, const render::TemplateSet& t
   }
 }
 
+// The phone board's address and QR code in a corner, while it is on.
+domain::Json phoneCorner(const phone::PhoneBoard* board) {
+  if (board == nullptr || !board->status().on) return {{"shown", false}};
+  return {{"shown", true}, {"qr", board->status().qrSvg}};
+}
+
 }  // namespace
 
 ParticipantBoard::ParticipantBoard(ParticipantBoardServices services, std::function<void()> changed)
@@ -35,11 +41,13 @@ ParticipantBoard::ParticipantBoard(ParticipantBoardServices services, std::funct
     changed_();
   });
   clock_ = services_.scheduler.every(kClockPeriodMs, [this] { changed_(); });
+  if (services_.phone) phoneListener_ = services_.phone->listen([this] { changed_(); });
   askFullscreen();
 }
 
 ParticipantBoard::~ParticipantBoard() {
   channel_->close();
+  if (services_.phone) services_.phone->unlisten(phoneListener_);
   for (const auto timer : {clock_, highlightTimer_, refreshTimer_}) {
     services_.scheduler.cancel(timer);
   }
@@ -56,6 +64,8 @@ std::vector<Region> ParticipantBoard::regions(const render::TemplateSet& templat
       appendCourtRegions(view[part]["grid"]["courts"], templates, regions);
     }
   }
+  regions.push_back(
+      {"board-phone", "root", templates.render("participant_phone", phoneCorner(services_.phone))});
   return regions;
 }
 

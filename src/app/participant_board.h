@@ -9,6 +9,7 @@
 #include "display/participant_board_view.h"
 #include "persistence/broadcast_channel.h"
 #include "persistence/working_store.h"
+#include "phone/phone_board.h"
 #include "platform/scheduler.h"
 #include "platform/window_ops.h"
 #include "render/template_set.h"
@@ -21,6 +22,8 @@ struct ParticipantBoardServices {
   persistence::BroadcastHub& hub;
   platform::WindowOps& windows;
   std::string label;
+  // The phone board, whose address the board shows in a corner while it is on.
+  phone::PhoneBoard* phone = nullptr;
 };
 
 // The participant status board while it is shown: reads the store when it opens, on
@@ -63,6 +66,7 @@ class ParticipantBoard {
   platform::TimerId clock_ = 0;
   platform::TimerId highlightTimer_ = 0;
   platform::TimerId refreshTimer_ = 0;
+  std::uint64_t phoneListener_ = 0;
 };
 
 }  // namespace plumora::app

@@ -122,7 +122,7 @@ void WindowRuntime::openScreens() {
   if (board_) return;
   board_ = std::make_unique<ParticipantBoard>(
       ParticipantBoardServices{services_.store, services_.scheduler, services_.hub,
-                               services_.windows, services_.label},
+                               services_.windows, services_.label, services_.phone},
       [this] { render(); });
 }
 
@@ -142,7 +142,8 @@ void WindowRuntime::openOperatorScreen() {
                                       services_.label,
                                       [this] { render(); },
                                       services_.crypto ? services_.crypto : &ownCrypto_,
-                                      services_.backup};
+                                      services_.backup,
+                                      services_.phone};
   try {
     operatorScreen_ = entry->make(screenServices);
   } catch (const std::exception& error) {

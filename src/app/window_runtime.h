@@ -44,6 +44,8 @@ struct WindowServices {
   platform::CryptoRandom* crypto = nullptr;
   // The local backup service of the operator window; null: nothing answers.
   persistence::BackupService* backup = nullptr;
+  // The board for the players' phones, shared by both windows; null: none.
+  phone::PhoneBoard* phone = nullptr;
 };
 
 // One window's interface: its role, its storage gate, what the root shows (loading,

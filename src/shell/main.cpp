@@ -17,9 +17,12 @@
 #include "persistence/migrations.h"
 #include "persistence/sql_service.h"
 #include "persistence/storage_keys.h"
+#include "phone/embedded_phone.h"
+#include "phone/phone_board.h"
 #include "render/template_set.h"
 #include "screens/operator_screen_table.h"
 #include "shell/app_window.h"
+#include "shell/page_files.h"
 #include "shell/page_scheme.h"
 #include "shell/qt_dialogs.h"
 #include "shell/qt_scheduler.h"
@@ -42,6 +45,8 @@ struct Host {
   QtScheduler scheduler;
   platform::StderrLog log;
   std::unique_ptr<persistence::HttpBackupService> backup;
+  platform::OsCryptoRandom crypto;
+  std::unique_ptr<phone::PhoneBoard> phone;
   std::optional<std::filesystem::path> folder;
   std::unique_ptr<persistence::SqlService> sql;
   std::unique_ptr<persistence::WorkingStore> operatorStore;
@@ -84,6 +89,14 @@ void openBackupService(Host& host) {
   host.backup = std::make_unique<persistence::HttpBackupService>(address, host.scheduler);
 }
 
+// The players' phone board: off until the operator turns it on.
+void openPhoneBoard(Host& host) {
+  phone::PhoneBoardSettings settings;
+  settings.server.assets = embedded::phoneFiles();
+  settings.server.moreAssets = embedded::fontFiles();
+  host.phone = std::make_unique<phone::PhoneBoard>(host.crypto, host.log, std::move(settings));
+}
+
 void openStores(Host& host) {
   if (host.folder) {
     host.operatorStore = std::make_unique<persistence::FileWorkingStore>(
@@ -100,11 +113,10 @@ void openWindows(Host& host) {
                                            ? *host.operatorStore
                                            : host.participantStore;
     auto makeRuntime = [&host, &store, label = spec.label](auto sendToPage) {
-      return std::make_unique<app::WindowRuntime>(
-          app::WindowServices{label, host.sql.get(), store, host.scheduler, host.log, host.hub,
-                              host.windowOps, host.dialogs, render::builtInTemplates(),
-                              screens::operatorScreenTable(), std::move(sendToPage), nullptr,
-                              nullptr, host.backup.get()});
+      return std::make_unique<app::WindowRuntime>(app::WindowServices{
+          label, host.sql.get(), store, host.scheduler, host.log, host.hub, host.windowOps,
+          host.dialogs, render::builtInTemplates(), screens::operatorScreenTable(),
+          std::move(sendToPage), nullptr, nullptr, host.backup.get(), host.phone.get()});
     };
     auto window = std::make_unique<AppWindow>(spec, &host.profile, makeRuntime);
     host.windowOps.add(window.get());
@@ -153,6 +165,7 @@ int run(int argc, char** argv) {
   Host host;
   openDatabase(host);
   openBackupService(host);
+  openPhoneBoard(host);
   openStores(host);
   openWindows(host);
   // After the windows: the web engine has set up its own process handling by then.

@@ -45,6 +45,7 @@ std::vector<app::Region> ConsoleScreen::bodyRegions(const render::TemplateSet& t
 }
 
 std::vector<app::Region> ConsoleScreen::regions(const render::TemplateSet& templates) {
+  phone_.follow();
   std::vector<app::Region> all = {
       {"operator-main", "root", templates.render("console_main", domain::Json::object())}};
   for (auto& region : bodyRegions(templates)) all.push_back(std::move(region));

@@ -6,6 +6,7 @@
 #include "screens/frame/frame_screen.h"
 #include "screens/operations/operations_screen.h"
 #include "screens/operator_screen_table.h"
+#include "screens/phone/phone_publisher.h"
 #include "screens/raffle/raffle_dialog.h"
 #include "screens/roster/roster_screen.h"
 #include "screens/setup/setup_screen.h"
@@ -45,6 +46,7 @@ class ConsoleScreen final : public app::Screen {
   RosterScreen roster_;
   OperationsScreen operations_;
   RaffleDialog raffle_;
+  PhonePublisher phone_{context_};
   // Intents render once they are handled; only timers ask for a render themselves.
   bool handlingIntent_ = false;
 };

@@ -3,6 +3,7 @@
 #include "app/intent_args.h"
 #include "app/matching_commands.h"
 #include "app/root_operations.h"
+#include "phone/phone_board.h"
 #include "screens/frame/frame_screen.h"
 
 namespace plumora::screens {
@@ -57,9 +58,23 @@ void dismissUndo(FrameScreen& screen, const Json&) { screen.context().session.di
 
 void closeAlert(FrameScreen& screen, const Json&) { screen.context().session.closeAlert(); }
 
+void turnPhoneBoardOn(FrameScreen& screen, const Json&) {
+  if (auto* board = screen.context().services.phone) board->turnOn();
+}
+
+void turnPhoneBoardOff(FrameScreen& screen, const Json&) {
+  if (auto* board = screen.context().services.phone) board->turnOff();
+}
+
 constexpr Intent<FrameScreen> kFrameIntents[] = {
-    {"show-view", showView}, {"set-rounds", chooseRounds},  {"toggle-fullscreen", toggleFullscreen},
-    {"undo", undo},          {"dismiss-undo", dismissUndo}, {"close-alert", closeAlert},
+    {"phone-board-on", turnPhoneBoardOn},
+    {"phone-board-off", turnPhoneBoardOff},
+    {"show-view", showView},
+    {"set-rounds", chooseRounds},
+    {"toggle-fullscreen", toggleFullscreen},
+    {"undo", undo},
+    {"dismiss-undo", dismissUndo},
+    {"close-alert", closeAlert},
 };
 
 }  // namespace

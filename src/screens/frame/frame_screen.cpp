@@ -3,6 +3,7 @@
 #include "app/operations_backup.h"
 #include "app/root_operations.h"
 #include "screens/frame/frame_intents.h"
+#include "screens/phone/phone_publisher.h"
 
 namespace plumora::screens {
 
@@ -23,6 +24,8 @@ std::vector<app::Region> FrameScreen::regions(const render::TemplateSet& templat
           {"sidebar-backup", "frame-sidebar",
            templates.render("sidebar_backup", presentBackupChip(session.backup().state(),
                                                                 session.backup().shownRevision()))},
+          {"sidebar-phone", "frame-sidebar",
+           templates.render("sidebar_phone", presentPhoneControl(context_.services.phone))},
           {"frame-top", "console-body",
            templates.render("frame_top",
                             presentTopBar(session.state(), derived, context_.fullscreen))}};
