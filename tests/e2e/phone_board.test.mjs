@@ -68,7 +68,11 @@ test("a player follows their next game on their phone", async () => {
     await shot(app.pages.participant, "phone-board-players-corner.png", { width: 1920, height: 1080 });
 
     // The first player of court 1's next game picks their name.
-    const nextName = await main.$eval("#region-board-court-1 .queue-item .queue-names", (names) => names.textContent.trim().split(/[^\uAC00-\uD7A3]+/)[0]);
+    // (one of them who is not playing on a court right now).
+    const nextNames = await main.$eval("#region-board-court-1 .queue-item .queue-names", (names) => names.textContent.split(/[^\uAC00-\uD7A3]+/).filter(Boolean));
+    const playing = await main.$$eval(".phase-block .player-name", (names) => names.map((name) => name.textContent.trim()));
+    const nextName = nextNames.find((name) => !playing.includes(name));
+    assert.ok(nextName, "someone of court 1's next game is not on a court");
     phone = await openPhone();
     const page = phone.page;
     const answer = await page.goto(url, { waitUntil: "domcontentloaded" });

@@ -44,7 +44,7 @@
     if (!players.length) box.append(el("span", "player", "선수 대기"));
     for (const p of players) {
       const card = el("span", `player ${p.gender === "여" ? "woman" : "man"}`);
-      card.append(el("span", "name", p.name), el("span", "grade", `${p.grade}조`));
+      card.append(el("span", "name", p.name), el("span", "grade", p.grade));
       box.append(card);
     }
     return box;
@@ -70,7 +70,7 @@
       select.firstChild.value = "";
       const names = [...board.players].sort((a, b) => a.name.localeCompare(b.name, "ko"));
       for (const p of names) {
-        const option = el("option", null, `${p.name} · ${p.gender} · ${p.grade}조`);
+        const option = el("option", null, `${p.name} · ${p.gender} · ${p.grade}`);
         option.value = p.id;
         select.append(option);
       }
