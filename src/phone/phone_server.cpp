@@ -86,6 +86,10 @@ class CappedQueue final : public httplib::TaskQueue {
 namespace {
 
 constexpr int kSpareThreads = 16;
+// Exactly this type: httplib compresses every other text/ type for a browser that
+// accepts gzip, and a compressed stream holds its events back until it ends. Event
+// streams are UTF-8 by definition.
+constexpr const char* kEventStream = "text/event-stream";
 
 std::int64_t steadyMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -135,13 +139,13 @@ struct PhoneServer::Impl {
   void serveEvents(const httplib::Request& request, httplib::Response& response) {
     response.set_header("X-Accel-Buffering", "no");
     if (request.method == "HEAD") {
-      response.set_content("", "text/event-stream; charset=utf-8");
+      response.set_content("", kEventStream);
       return;
     }
     const auto heartbeat = std::chrono::milliseconds(options.limits.heartbeatMs);
     response.set_chunked_content_provider(
-        "text/event-stream; charset=utf-8", [feed = feed, heartbeat, version = std::uint64_t{0}](
-                                                std::size_t, httplib::DataSink& sink) mutable {
+        kEventStream, [feed = feed, heartbeat, version = std::uint64_t{0}](
+                          std::size_t, httplib::DataSink& sink) mutable {
           const BoardFeed::Snapshot next = feed->waitNewer(version, heartbeat);
           if (next.closed) {
             const std::string closing = "event: closed\ndata: {}\n\n";

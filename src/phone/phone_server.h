@@ -14,7 +14,8 @@ namespace plumora::phone {
 
 struct PhoneServerLimits {
   // Open connections, event streams included; the next one is answered 429 and closed.
-  int maxConnections = 300;
+  // Room for 300 phones following the board and the page loads of others meanwhile.
+  int maxConnections = 400;
   // Requests per client address: a page load asks for about six files at once.
   double requestsPerSecond = 10;
   double requestBurst = 30;

@@ -26,6 +26,8 @@ class ConsoleContext {
   app::OperatorSession& session;
   // The window is fullscreen, as the desktop last reported.
   bool fullscreen = false;
+  // The sidebar shows the phone board's QR code: asked for, so the roster keeps its room.
+  bool phoneQrShown = false;
 
   // What other parts of the console ask of the match board; set by the board screen.
   struct BoardRequests {

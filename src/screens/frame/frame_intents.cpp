@@ -63,12 +63,18 @@ void turnPhoneBoardOn(FrameScreen& screen, const Json&) {
 }
 
 void turnPhoneBoardOff(FrameScreen& screen, const Json&) {
+  screen.context().phoneQrShown = false;
   if (auto* board = screen.context().services.phone) board->turnOff();
+}
+
+void togglePhoneQr(FrameScreen& screen, const Json&) {
+  screen.context().phoneQrShown = !screen.context().phoneQrShown;
 }
 
 constexpr Intent<FrameScreen> kFrameIntents[] = {
     {"phone-board-on", turnPhoneBoardOn},
     {"phone-board-off", turnPhoneBoardOff},
+    {"phone-board-qr", togglePhoneQr},
     {"show-view", showView},
     {"set-rounds", chooseRounds},
     {"toggle-fullscreen", toggleFullscreen},

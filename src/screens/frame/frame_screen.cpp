@@ -25,7 +25,8 @@ std::vector<app::Region> FrameScreen::regions(const render::TemplateSet& templat
            templates.render("sidebar_backup", presentBackupChip(session.backup().state(),
                                                                 session.backup().shownRevision()))},
           {"sidebar-phone", "frame-sidebar",
-           templates.render("sidebar_phone", presentPhoneControl(context_.services.phone))},
+           templates.render("sidebar_phone",
+                            presentPhoneControl(context_.services.phone, context_.phoneQrShown))},
           {"frame-top", "console-body",
            templates.render("frame_top",
                             presentTopBar(session.state(), derived, context_.fullscreen))}};

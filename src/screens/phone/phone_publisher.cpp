@@ -50,7 +50,7 @@ void PhonePublisher::follow() {
   board->publish(phone::presentPhoneBoard(input));
 }
 
-domain::Json presentPhoneControl(const phone::PhoneBoard* board) {
+domain::Json presentPhoneControl(const phone::PhoneBoard* board, bool qrShown) {
   if (board == nullptr) return {{"available", false}};
   const auto& status = board->status();
   domain::Json urls = domain::Json::array();
@@ -58,7 +58,8 @@ domain::Json presentPhoneControl(const phone::PhoneBoard* board) {
   return {{"available", true},
           {"on", status.on},
           {"urls", urls},
-          {"qr", status.qrSvg},
+          {"qrShown", qrShown},
+          {"qr", qrShown ? status.qrSvg : std::string()},
           {"note", status.note}};
 }
 

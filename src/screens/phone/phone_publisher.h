@@ -32,7 +32,7 @@ class PhonePublisher {
 };
 
 // The sidebar's control of the phone board: the button, and while on the addresses,
-// the QR code and any note.
-domain::Json presentPhoneControl(const phone::PhoneBoard* board);
+// the QR code (when asked for) and any note.
+domain::Json presentPhoneControl(const phone::PhoneBoard* board, bool qrShown);
 
 }  // namespace plumora::screens

@@ -79,19 +79,30 @@ TEST(PhoneServer, AnEventStreamGetsEveryChangeAndEndsWhenTheBoardCloses) {
   running.feed->publish("{\"v\":1}");
   std::string received;
   std::atomic<bool> gotFirst = false;
+  std::atomic<bool> gotSecond = false;
   std::thread reader([&] {
     auto client = running.client();
-    client.Get("/b/" + kToken + "/events", [&](const char* data, std::size_t size) {
-      received.append(data, size);
-      if (received.find("{\"v\":1}") != std::string::npos) gotFirst = true;
-      return true;
-    });
+    // As a browser asks: a compressed stream would hold the events back until it ends.
+    const httplib::Headers browser = {{"Accept-Encoding", "gzip, deflate, br"}};
+    const auto answer =
+        client.Get("/b/" + kToken + "/events", browser, [&](const char* data, std::size_t size) {
+          received.append(data, size);
+          gotFirst = received.find("{\"v\":1}") != std::string::npos;
+          gotSecond = received.find("{\"v\":2}") != std::string::npos;
+          return true;
+        });
+    if (answer) {
+      EXPECT_EQ(answer->get_header_value("Content-Encoding"), "");
+    }
   });
-  for (int i = 0; i < 500 && !gotFirst; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(gotFirst);
+  const auto waitFor = [](const std::atomic<bool>& flag) {
+    for (int i = 0; i < 500 && !flag; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return flag.load();
+  };
+  ASSERT_TRUE(waitFor(gotFirst));
   running.feed->publish("{\"v\":2}");
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(waitFor(gotSecond)) << "the change is sent while the stream stays open";
   const auto stopAsked = std::chrono::steady_clock::now();
   running.server->stop();
   reader.join();
