@@ -21,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <ctime>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -54,6 +55,12 @@ double percentile(std::vector<double> values, double p) {
   std::sort(values.begin(), values.end());
   const auto at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
   return values[std::min(at, values.size() - 1)];
+}
+
+double threadCpuMicros() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
 double residentMiB() {
@@ -113,19 +120,24 @@ phone::PhoneBoardInput hallEvening() {
   return input;
 }
 
-// Reads every stream on one thread and notes when each received its n-th board.
+// Reads every stream on one thread, from the moment each connects, and notes when each
+// received its n-th board.
 class StreamReader {
  public:
-  explicit StreamReader(std::vector<int> fds)
-      : fds_(std::move(fds)), counts_(fds_.size()), matched_(fds_.size()), arrived_(fds_.size()) {
+  explicit StreamReader(std::size_t streams)
+      : fds_(streams), counts_(streams), matched_(streams), arrived_(streams) {
+    for (auto& fd : fds_) fd = -1;
     thread_ = std::thread([this] { run(); });
   }
   ~StreamReader() {
     stop_ = true;
     thread_.join();
-    for (const int fd : fds_) ::close(fd);
+    for (const auto& fd : fds_) {
+      if (fd >= 0) ::close(fd);
+    }
   }
 
+  void add(std::size_t stream, int fd) { fds_[stream] = fd; }
   bool waitAll(int count, std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
     return received_.wait_for(lock, timeout, [&] {
@@ -139,16 +151,19 @@ class StreamReader {
 
  private:
   void run() {
-    std::vector<pollfd> polls;
-    for (const int fd : fds_) polls.push_back({fd, POLLIN, 0});
+    std::vector<pollfd> polls(fds_.size());
+    std::vector<bool> ended(fds_.size());
     std::vector<char> buffer(1 << 16);
     while (!stop_) {
+      for (std::size_t i = 0; i < polls.size(); ++i) {
+        polls[i] = {ended[i] ? -1 : fds_[i].load(), POLLIN, 0};
+      }
       if (::poll(polls.data(), polls.size(), 50) <= 0) continue;
       for (std::size_t i = 0; i < polls.size(); ++i) {
         if (polls[i].revents == 0) continue;
         const ssize_t n = ::recv(fds_[i], buffer.data(), buffer.size(), MSG_DONTWAIT);
         if (n <= 0) {
-          if (n == 0 || (errno != EAGAIN && errno != EINTR)) polls[i].fd = -1;
+          if (n == 0 || (errno != EAGAIN && errno != EINTR)) ended[i] = true;
           continue;
         }
         if (const int found = boardsIn(i, std::string_view(buffer.data(), std::size_t(n)))) {
@@ -175,7 +190,7 @@ class StreamReader {
     return found;
   }
 
-  std::vector<int> fds_;
+  std::vector<std::atomic<int>> fds_;
   std::vector<int> counts_;
   std::vector<std::size_t> matched_;
   std::vector<Clock::time_point> arrived_;
@@ -254,15 +269,13 @@ void BM_ChangeReachesEveryPhone(benchmark::State& state) {
   server.start();
   const double residentBefore = residentMiB();
 
-  std::vector<int> streams;
+  StreamReader reader(kStreams);
   for (int n = 0; n < kStreams; ++n) {
     const int fd = connectFrom(loopback(2, n), port);
-    if (fd < 0 || !sendGet(fd, "/b/" + kToken + "/events")) {
-      return state.SkipWithError("a stream did not connect");
-    }
-    streams.push_back(fd);
+    if (fd < 0) return state.SkipWithError("a stream did not connect");
+    reader.add(static_cast<std::size_t>(n), fd);
+    if (!sendGet(fd, "/b/" + kToken + "/events")) return state.SkipWithError("a stream failed");
   }
-  StreamReader reader(streams);
   if (!reader.waitAll(1, std::chrono::seconds(10))) {
     return state.SkipWithError("not every stream got the board");
   }
@@ -270,12 +283,15 @@ void BM_ChangeReachesEveryPhone(benchmark::State& state) {
 
   std::vector<double> delivery;
   std::vector<double> publish;
+  std::vector<double> publishCpu;
   int expected = 1;
   for (auto _ : state) {
     std::string change = bytes;
+    const double cpuBefore = threadCpuMicros();
     const auto start = Clock::now();
     feed->publish(std::move(change));
     publish.push_back(millisBetween(start, Clock::now()) * 1000);
+    publishCpu.push_back(threadCpuMicros() - cpuBefore);
     if (!reader.waitAll(++expected, std::chrono::seconds(5))) {
       state.SkipWithError("a change did not reach every stream within 5 s");
       break;
@@ -296,6 +312,7 @@ void BM_ChangeReachesEveryPhone(benchmark::State& state) {
   state.counters["delivery_max_ms"] = percentile(delivery, 1.0);
   state.counters["publish_p50_us"] = percentile(publish, 0.5);
   state.counters["publish_max_us"] = percentile(publish, 1.0);
+  state.counters["publish_cpu_p50_us"] = percentile(publishCpu, 0.5);
   state.counters["page_loads_ok"] = pages.answered();
   state.counters["page_loads_refused"] = pages.refused();
   state.counters["page_load_p99_ms"] = percentile(pageLatencies, 0.99);
@@ -318,3 +335,5 @@ BENCHMARK(BM_RenderPhoneBoard)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace plumora
+
+BENCHMARK_MAIN();
