@@ -1,6 +1,7 @@
 #include "phone/phone_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
@@ -115,6 +116,7 @@ struct PhoneServer::Impl {
   std::thread thread;
   std::atomic<bool> stopped{false};
   std::atomic<bool> listenEnded{false};
+  int listeningSocket = -1;
 
   Impl(PhoneServerOptions options, std::string token, std::shared_ptr<BoardFeed> feed)
       : options(std::move(options)),
@@ -228,9 +230,10 @@ struct PhoneServer::Impl {
     // httplib's own default also sets SO_REUSEPORT, which lets a second program bind
     // the same port and take some of the phones' connections. Only SO_REUSEADDR here,
     // so a taken port is refused and the board moves to a free one.
-    server.set_socket_options([](int sock) {
+    server.set_socket_options([this](int sock) {
       int yes = 1;
       ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+      listeningSocket = sock;
     });
   }
 };
@@ -253,11 +256,17 @@ PhoneServer::~PhoneServer() {
 }
 
 std::optional<int> PhoneServer::bind(int port) {
+  std::optional<int> bound;
   if (port == 0) {
-    const int bound = impl_->server.bind_to_any_port(impl_->options.host);
-    return bound > 0 ? std::optional(bound) : std::nullopt;
+    const int any = impl_->server.bind_to_any_port(impl_->options.host);
+    if (any > 0) bound = any;
+  } else if (impl_->server.bind_to_port(impl_->options.host, port)) {
+    bound = port;
   }
-  return impl_->server.bind_to_port(impl_->options.host, port) ? std::optional(port) : std::nullopt;
+  // httplib listens with a backlog of 5: a hall's phones opening the page at once
+  // would overflow it, and each dropped connection waits a second for its retry.
+  if (bound && impl_->listeningSocket >= 0) ::listen(impl_->listeningSocket, SOMAXCONN);
+  return bound;
 }
 
 void PhoneServer::start() {
