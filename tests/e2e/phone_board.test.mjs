@@ -168,6 +168,7 @@ test("a player follows their next game on their phone", async () => {
     // Turned off, the page says the board is closed.
     await (await byName(main, "휴대폰 현황판 끄기")).click();
     await waitFor(async () => (await phoneText(page)).includes("현황판이 닫혔어요"), { timeoutMs: 10_000, what: "the closed board" });
+    assert.ok(!(await phoneText(page)).includes("코트 현황"), "the courts are put away");
     await phoneShot(page, "phone-board-closed.png");
     assert.equal(await app.pages.participant.$(".phone-corner"), null, "the corner goes with it");
   } finally {

@@ -161,6 +161,7 @@
     $("board").hidden = true;
     $("closed").hidden = false;
     $("live").textContent = "닫힘";
+    window.scrollTo(0, 0);
   }
 
   async function poll(repeat) {
