@@ -31,14 +31,29 @@ std::set<std::string> tableActions() {
   return actions;
 }
 
-void collect(ConsoleHarness& console, std::set<std::string>& actions) {
-  for (const auto& [id, html] : console.render()) {
-    for (const auto& element : testing::elementsOf(html)) {
-      for (const char* attribute :
-           {"data-action", "data-input", "data-focus", "data-blur", "data-press"}) {
-        if (element.has(attribute)) actions.insert(element.attr(attribute));
-      }
+void collectHtml(const std::string& html, std::set<std::string>& actions) {
+  for (const auto& element : testing::elementsOf(html)) {
+    for (const char* attribute :
+         {"data-action", "data-input", "data-focus", "data-blur", "data-press"}) {
+      if (element.has(attribute)) actions.insert(element.attr(attribute));
     }
+  }
+}
+
+void collect(ConsoleHarness& console, std::set<std::string>& actions) {
+  for (const auto& [id, html] : console.render()) collectHtml(html, actions);
+}
+
+// The phone board's control, off and on with its QR code shown (the harness runs
+// without a network server).
+void collectPhoneControl(std::set<std::string>& actions) {
+  const auto& templates = render::builtInTemplates();
+  for (const bool on : {false, true}) {
+    collectHtml(templates.render("sidebar_phone", Json{{"available", true},
+                                                       {"on", on},
+                                                       {"qrShown", true},
+                                                       {"urls", Json::array({"http://x/"})}}),
+                actions);
   }
 }
 
@@ -131,6 +146,7 @@ std::set<std::string> markupActions() {
   restoring.open();
   restoring.offerBackup(Json{{"version", 1}, {"players", roster}}, 3, ConsoleHarness::kNow);
   collect(restoring, actions);  // the restore dialog
+  collectPhoneControl(actions);
   return actions;
 }
 
