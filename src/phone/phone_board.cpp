@@ -66,11 +66,34 @@ void PhoneBoard::turnOn() {
   status_.on = true;
   status_.port = *port;
   status_.note = std::move(note);
-  for (const auto& address : addresses) {
-    status_.urls.push_back("http://" + address + ":" + std::to_string(*port) + "/b/" + token_ +
-                           "/");
-  }
+  status_.urls = urlsFor(addresses);
   status_.qrSvg = qrSvg(status_.urls.front(), "휴대폰 현황판 주소 QR 코드").value_or("");
+  changed();
+}
+
+std::vector<std::string> PhoneBoard::urlsFor(const std::vector<std::string>& addresses) const {
+  std::vector<std::string> urls;
+  for (const auto& address : addresses) {
+    urls.push_back("http://" + address + ":" + std::to_string(status_.port) + "/b/" + token_ + "/");
+  }
+  return urls;
+}
+
+void PhoneBoard::refreshAddresses() {
+  if (!status_.on) return;
+  std::vector<std::string> urls = urlsFor(settings_.addresses());
+  if (urls == status_.urls) return;
+  if (urls.empty()) {
+    status_.note =
+        "네트워크 연결이 끊겨 휴대폰에서 현황판을 볼 수 없어요. Wi-Fi에 다시 연결되면 주소가 "
+        "다시 나타나요.";
+    status_.qrSvg.clear();
+  } else {
+    status_.note =
+        "네트워크 주소가 바뀌었어요. 휴대폰에서는 새 주소나 QR 코드로 다시 접속해 주세요.";
+    status_.qrSvg = qrSvg(urls.front(), "휴대폰 현황판 주소 QR 코드").value_or("");
+  }
+  status_.urls = std::move(urls);
   changed();
 }
 

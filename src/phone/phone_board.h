@@ -54,6 +54,9 @@ class PhoneBoard {
   void turnOff();
   // The board's JSON, written once and shared by every connection.
   void publish(const domain::Json& board);
+  // Reads the machine's addresses again while on: a network that went away, came back
+  // or changed shows in the addresses, the QR code and the note.
+  void refreshAddresses();
 
   const PhoneBoardStatus& status() const { return status_; }
   // Moves each time the board is turned on: a publisher sends the board again.
@@ -66,6 +69,7 @@ class PhoneBoard {
 
  private:
   void changed();
+  std::vector<std::string> urlsFor(const std::vector<std::string>& addresses) const;
 
   platform::CryptoRandom& crypto_;
   platform::Log& log_;

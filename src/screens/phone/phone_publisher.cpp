@@ -34,6 +34,10 @@ void PhonePublisher::follow() {
   }
   sessionId_ = sessionIdOf(state);
   const domain::Millis now = session.now();
+  if (now - addressesCheckedAt_ >= kAddressCheckMs) {
+    addressesCheckedAt_ = now;
+    board->refreshAddresses();
+  }
   if (session.stateRevision() == stateRevision_ && now - publishedAt_ < kClockRefreshMs) return;
   stateRevision_ = session.stateRevision();
   publishedAt_ = now;

@@ -17,6 +17,8 @@ class PhonePublisher {
  public:
   // The forecast's minutes move with the clock alone: at most this often.
   static constexpr std::int64_t kClockRefreshMs = 30000;
+  // How often the machine's network addresses are read again while the board is on.
+  static constexpr std::int64_t kAddressCheckMs = 5000;
 
   explicit PhonePublisher(ConsoleContext& context) : context_(context) {}
 
@@ -28,6 +30,7 @@ class PhonePublisher {
   std::uint64_t openings_ = 0;
   std::uint64_t stateRevision_ = 0;
   domain::Millis publishedAt_ = 0;
+  domain::Millis addressesCheckedAt_ = 0;
   std::string sessionId_;
 };
 

@@ -212,5 +212,47 @@ TEST(PhoneBoard, SaysWhyItCannotOpenAndTakesAnotherPortWhenItsOwnIsTaken) {
   EXPECT_EQ(changes, 3);
 }
 
+TEST(PhoneBoard, FollowsTheNetworkGoingAwayComingBackAndChanging) {
+  platform::OsCryptoRandom crypto;
+  platform::MemoryLog log;
+  std::vector<std::string> addresses = {"192.168.0.7"};
+  PhoneBoardSettings settings;
+  settings.server.host = "127.0.0.1";
+  settings.preferredPort = 0;
+  settings.addresses = [&] { return addresses; };
+  PhoneBoard board(crypto, log, settings);
+  int changes = 0;
+  board.listen([&] { ++changes; });
+  board.turnOn();
+  ASSERT_TRUE(board.status().on);
+  const std::string base = ":" + std::to_string(board.status().port) + "/b/" + board.token() + "/";
+
+  board.refreshAddresses();
+  EXPECT_EQ(changes, 1) << "the same addresses change nothing";
+
+  addresses.clear();
+  board.refreshAddresses();
+  EXPECT_TRUE(board.status().on) << "the server stays open for the network's return";
+  EXPECT_TRUE(board.status().urls.empty());
+  EXPECT_TRUE(board.status().qrSvg.empty());
+  EXPECT_EQ(board.status().note,
+            "네트워크 연결이 끊겨 휴대폰에서 현황판을 볼 수 없어요. Wi-Fi에 다시 연결되면 주소가 "
+            "다시 나타나요.");
+
+  addresses = {"10.0.0.4"};
+  board.refreshAddresses();
+  ASSERT_EQ(board.status().urls.size(), 1u);
+  EXPECT_EQ(board.status().urls[0], "http://10.0.0.4" + base);
+  EXPECT_TRUE(board.status().qrSvg.starts_with("<svg"));
+  EXPECT_EQ(board.status().note,
+            "네트워크 주소가 바뀌었어요. 휴대폰에서는 새 주소나 QR 코드로 다시 접속해 주세요.");
+  EXPECT_EQ(changes, 3);
+
+  board.turnOff();
+  addresses = {"10.0.0.5"};
+  board.refreshAddresses();
+  EXPECT_TRUE(board.status().urls.empty()) << "a board that is off is left off";
+}
+
 }  // namespace
 }  // namespace plumora::phone
