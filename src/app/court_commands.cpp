@@ -4,6 +4,7 @@
 
 #include "app/board_evening.h"
 #include "app/matching_state.h"
+#include "app/notice_text.h"
 #include "app/operator_session.h"
 #include "app/queue_resolution.h"
 #include "board/blocked_games.h"
@@ -26,7 +27,6 @@ constexpr const char* kStartAllLabel = "모든 코트 시작";
 constexpr const char* kEndLabel = "경기 종료";
 constexpr const char* kPromoteLabel = "다음 경기 올리기";
 
-std::string court(int courtNumber) { return std::to_string(courtNumber) + "번 코트"; }
 
 std::optional<CourtPhase> phaseOf(const EveningState& state, int courtNumber) {
   const CourtMatch* game = currentGameOn(state, courtNumber);
@@ -54,7 +54,7 @@ void CourtCommands::startGame(int courtNumber) {
     session_.rememberUndo(kStartLabel);
     const auto at = session_.now();
     session_.replaceBoard(board::withGamesStarted(*state.matches, {courtNumber}, at), state.queues);
-    session_.showNotice(court(courtNumber) + " 경기를 " + domain::formatClock(at) +
+    session_.showNotice(courtText(courtNumber) + " 경기를 " + domain::formatClock(at) +
                         "에 시작했어요.");
   });
 }
@@ -87,9 +87,9 @@ void CourtCommands::endGame(int courtNumber) {
     session_.closeAlert();
     if (!waitingGamesOn(state, courtNumber).empty()) {
       prompt_ = EndGamePrompt{courtNumber, endedId};
-      session_.showNotice(court(courtNumber) + " 경기를 종료하고 경기 수에 반영했어요.");
+      session_.showNotice(courtText(courtNumber) + " 경기를 종료하고 경기 수에 반영했어요.");
     } else {
-      session_.showNotice(court(courtNumber) + " 경기를 종료했어요. 현재 올릴 대기게임은 없어요.");
+      session_.showNotice(courtText(courtNumber) + " 경기를 종료했어요. 현재 올릴 대기게임은 없어요.");
     }
   });
 }
@@ -100,12 +100,12 @@ void CourtCommands::answerEndGamePrompt(EndGameAnswer answer) {
   session_.run([&] {
     prompt_.reset();
     if (answer == EndGameAnswer::EndOnly) {
-      session_.showNotice(court(prompt.courtNumber) + "는 경기 종료 상태로 유지했어요.");
+      session_.showNotice(courtText(prompt.courtNumber) + "는 경기 종료 상태로 유지했어요.");
       return;
     }
     const CourtMatch* game = currentGameOn(session_.state(), prompt.courtNumber);
     if (!game || game->id != prompt.endedMatchId || !game->endedAt) {
-      session_.showNotice(court(prompt.courtNumber) +
+      session_.showNotice(courtText(prompt.courtNumber) +
                           " 상태가 바뀌어 다음 대진을 다시 확인해 주세요.");
       return;
     }
@@ -119,7 +119,7 @@ void CourtCommands::promoteNextGame(int courtNumber) {
   if (phase != CourtPhase::Wait && phase != CourtPhase::Done) return;
   const auto& queue = waitingGamesOn(state, courtNumber);
   if (queue.empty()) {
-    session_.showNotice(court(courtNumber) + "에 올릴 대기게임이 없어요.");
+    session_.showNotice(courtText(courtNumber) + "에 올릴 대기게임이 없어요.");
     return;
   }
   const auto decision = board::decidePromotion(courtNumber, queue, *state.matches, state.roster,
@@ -130,7 +130,7 @@ void CourtCommands::promoteNextGame(int courtNumber) {
   }
   PromotionOptions options;
   options.undoLabel = kPromoteLabel;
-  options.message = court(courtNumber) +
+  options.message = courtText(courtNumber) +
                     "의 첫 번째 대기게임을 READY로 올렸어요. 선수 입장 후 시작을 눌러 주세요.";
   applyPromotion(courtNumber, queue.front().id, options);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/notice_text.h"
 #include "app/operator_session.h"
 #include "domain/game_rules.h"
 #include "matching/board_groups.h"
@@ -31,8 +32,6 @@ constexpr const char* kScheduleQuestion = "현재 경기와 대기게임을 새 
 constexpr const char* kScheduleLabel = "전체 자동 편성";
 constexpr const char* kNoCurrentRound = "현재 경기를 자동으로 만들 수 없어요.";
 constexpr std::int64_t kScrollDelayMs = 50;
-
-std::string courtText(int courtNumber) { return std::to_string(courtNumber) + "번 코트"; }
 
 // The new games that hold players, each appended to its court's queue.
 void appendGames(const std::vector<CourtMatch>& games, CourtQueues& queues) {

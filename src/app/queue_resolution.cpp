@@ -19,8 +19,6 @@ namespace {
 
 using board::PromotionKind;
 
-std::string courtText(int courtNumber) { return std::to_string(courtNumber) + "번 코트"; }
-
 std::optional<board::PromotionDecision> decisionFor(const EveningState& state, int courtNumber) {
   if (!state.matches) return std::nullopt;
   return board::decidePromotion(courtNumber, waitingGamesOn(state, courtNumber), *state.matches,

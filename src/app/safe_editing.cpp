@@ -22,8 +22,6 @@ constexpr const char* kKeptGamesDetail =
     "원래 경기와 대기게임은 변경하지 않았습니다. 편집 내용을 유지한 채 다시 시도할 수 있어요.";
 constexpr int kSaveSteps = 3;
 
-std::string courtText(int courtNumber) { return std::to_string(courtNumber) + "번 코트"; }
-
 bool chosenTwice(const matching::SlotIds& slots) {
   std::set<std::string> seen;
   for (const auto& id : slots) {
