@@ -21,9 +21,9 @@ const given = ["민서윤", "하은솔", "지우빈", "서연아", "도윤호", 
 const longName = (index) => `${families[index % families.length]}${given[Math.floor(index / families.length) % given.length]}`;
 
 // Twenty courts on an evening begun yesterday: games being played, called and ended;
-// two ended courts whose next game waits for someone still playing elsewhere (a women's
-// game no free man can complete, a men's game free men can); a direct reservation, a
-// direct game short of two players and a game filled up by the program; court 20 free.
+// two ended courts whose next game waits for someone still playing elsewhere; a direct
+// reservation, a direct game short of two players and a game filled up by the program;
+// a called game that holds someone resting; court 20 free.
 function fullEvening() {
   const now = Date.now();
   let serial = 0;
@@ -39,6 +39,7 @@ function fullEvening() {
   const times = { ready: {}, playing: { startedAt: now - 600_000 }, done: { startedAt: now - 1_500_000, endedAt: now - 60_000, awaitingNextPromotion: true } };
   const matches = [...onCourt].map(([court, [m1, w1, m2, w2]]) =>
     game(`g${court}`, court, "playing", [m1, w1], [m2, w2], { gameType: "mixed", ...times[phaseOf(court)] }));
+  matches.push(game("free", 20, "waiting", [], [], { gameType: null }));
   const [m3, w3] = onCourt.get(3);
   const [m4] = onCourt.get(4);
   // Waiting games of the other courts: the players of the next court along.
@@ -53,6 +54,9 @@ function fullEvening() {
   queues[6][0] = game("short", 6, "playing", [onCourt.get(9)[0]], [onCourt.get(9)[2]],
     { gameType: null, origin: "manual", adjustmentStatus: "needed", adjustmentPlayerNames: [] });
   queues[7][1] = { ...queues[7][1], adjustmentStatus: "auto-filled", adjustmentPlayerNames: [onCourt.get(10)[1].name] };
+  // Someone called to court 7 is resting, and one of the free men has gone home.
+  onCourt.get(7)[1].status = "resting";
+  freeMen[19].status = "left";
   return {
     "plumora-courts-v1": { ...courtSettings(courts, "collect"), sessionStartedAt: now - 86_400_000 },
     "plumora-players-v1": [...[...onCourt.values()].flat(), ...freeMen, ...freeWomen],
@@ -103,10 +107,12 @@ async function look(page, name, { scope = "#root", selector } = {}) {
   await page.setViewport(laptop);
 }
 
-// The computed look of an element and everything in it, property by property.
+// The computed look of an element and everything in it, property by property (nothing
+// for an element that is not drawn).
 function styleOf(page, selector) {
   return page.$eval(selector, (root) => [root, ...root.querySelectorAll("*")].map((element) => {
     const style = getComputedStyle(element);
+    if (style.display === "none") return null;
     return Object.fromEntries([...style].map((property) => [property, style.getPropertyValue(property)]));
   }));
 }
@@ -115,6 +121,8 @@ function styleOf(page, selector) {
 function changedBeyondBorderAndShadow(before, after) {
   const changed = new Set();
   before.forEach((properties, index) => {
+    if (!properties && !after[index]) return;
+    if (!properties || !after[index]) return changed.add(`element ${index} ${properties ? "hidden" : "shown"}`);
     for (const [property, value] of Object.entries(properties)) {
       if (/^border|^box-shadow$/.test(property)) continue;
       if (after[index]?.[property] !== value) changed.add(`${property}: ${value} → ${after[index]?.[property]}`);
@@ -182,15 +190,12 @@ test("every screen looks whole on a laptop and on the hall's TV", { timeout: 900
     await (await byName(main, "취소", ".editor-panel")).click();
     await until(async () => !(await main.$(".editor-panel")), "the editor closed");
 
-    // The blocked next games: a women's game nobody can complete, a men's game free men can.
+    // The blocked next games: the prompt, and the review of replacements.
     await (await main.$("#region-board-court-1 [data-action='promote-next-game']")).click();
     await until(textHas(main, "COURT 1 · QUEUE CHECK"), "the queue-resolution prompt");
     await look(main, "queue-resolution", { scope: "#region-board-dialog" });
-    await (await main.$(".dialog-resolution button[data-action='resolution-review']")).click();
-    await until(textHas(main, "교체 가능한 참가자가 없어요"), "the alert that nobody fits");
-    await look(main, "alert", { scope: "#region-console-alert" });
-    await (await byName(main, "확인", "#region-console-alert")).click();
-    await until(async () => !(await main.$(".dialog-alert")), "the alert closed");
+    await (await byName(main, "대진 그대로 두기")).click();
+    await until(async () => !(await main.$(".dialog-resolution")), "the prompt closed");
     await (await main.$("#region-board-court-2 [data-action='promote-next-game']")).click();
     await until(textHas(main, "COURT 2 · QUEUE CHECK"), "the second prompt");
     await (await main.$(".dialog-resolution button[data-action='resolution-review']")).click();
@@ -198,6 +203,13 @@ test("every screen looks whole on a laptop and on the hall's TV", { timeout: 900
     await look(main, "replacement-review", { scope: "#region-board-dialog" });
     await (await byName(main, "원래 대진 유지")).click();
     await until(async () => !(await main.$(".dialog-review")), "the review closed");
+
+    // The operation alert: court 7's READY game holds someone resting.
+    await (await byName(main, "시작", '[aria-label="7번 코트 경기 시간"]')).click();
+    await until(textHas(main, "이 코트는 아직 시작할 수 없어요"), "the operation alert");
+    await look(main, "alert", { scope: "#region-console-alert" });
+    await (await byName(main, "확인", "#region-console-alert")).click();
+    await until(async () => !(await main.$(".dialog-alert")), "the alert closed");
 
     // The save check of an edited waiting game.
     await (await main.$("#region-board-court-9 [data-action='edit-waiting-game'][data-index='1']")).click();
