@@ -34,7 +34,9 @@ export function layoutFaults(page, { scope = "#root", noSideScroll = [], rows = 
     const sideScrolls = [];
     for (const selector of noSideScroll) {
       for (const element of document.querySelectorAll(selector)) {
-        if (element.scrollWidth > element.clientWidth + 1) sideScrolls.push(`${where(element)}: ${element.scrollWidth} > ${element.clientWidth}`);
+        // A box that clips what overflows it (a corner picture) never scrolls.
+        const clips = /hidden|clip/.test(getComputedStyle(element).overflowX) && element !== document.documentElement && element !== document.body;
+        if (!clips && element.scrollWidth > element.clientWidth + 1) sideScrolls.push(`${where(element)}: ${element.scrollWidth} > ${element.clientWidth}`);
       }
     }
 
@@ -66,15 +68,15 @@ export function layoutFaults(page, { scope = "#root", noSideScroll = [], rows = 
       }
     }
 
-    // Children of a row that cover one another (those placed on purpose over others, and
-    // invisible ones, aside).
+    // Children of a row that cover one another (those placed on purpose over others, a
+    // header that stays on top while the rest scrolls under it, and invisible ones, aside).
     const overlaps = [];
     for (const selector of rows) {
       for (const row of document.querySelectorAll(selector)) {
         const children = [...row.children].filter((child) => {
           const style = getComputedStyle(child);
           const rect = child.getBoundingClientRect();
-          return rect.width > 0 && rect.height > 0 && style.position !== "absolute" && style.position !== "fixed" && style.visibility !== "hidden";
+          return rect.width > 0 && rect.height > 0 && !["absolute", "fixed", "sticky"].includes(style.position) && style.visibility !== "hidden";
         });
         for (let i = 0; i < children.length; ++i) {
           for (let j = i + 1; j < children.length; ++j) {

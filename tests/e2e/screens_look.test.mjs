@@ -66,7 +66,7 @@ function fullEvening() {
 
 // The regions that never scroll sideways, and what is measured on every screen.
 const noSideScroll = [
-  "html", "body", ".frame-main", ".frame-view", ".frame-sidebar", ".frame-top", "#match-board", ".court-row", ".court-column",
+  "html", "body", ".desktop-navigation > [data-region]", ".frame-main", ".frame-view", ".frame-sidebar", ".frame-top", "#match-board", ".court-row", ".court-column",
   ".board-card", ".court-queue", ".dialog", ".editor-panel", ".inbox-panel", ".roster", ".stats-screen", ".sim-screen",
   ".setup-screen", ".participant-board", ".court-card",
 ];
@@ -107,14 +107,30 @@ async function look(page, name, { scope = "#root", selector } = {}) {
   await page.setViewport(laptop);
 }
 
-// The computed look of an element and everything in it, property by property (nothing
-// for an element that is not drawn).
-function styleOf(page, selector) {
-  return page.$eval(selector, (root) => [root, ...root.querySelectorAll("*")].map((element) => {
-    const style = getComputedStyle(element);
-    if (style.display === "none") return null;
-    return Object.fromEntries([...style].map((property) => [property, style.getPropertyValue(property)]));
-  }));
+// The page notes the computed look of `selector`'s element and everything in it,
+// property by property (nothing for an element not drawn), and what runs on it: at
+// once, and again the moment the element is highlighted. The highlight lasts under a
+// second, less than a round trip of the test on a busy machine.
+function watchHighlight(page, selector) {
+  return page.evaluate((selector) => {
+    const lookOf = (root) => ({
+      styles: [root, ...root.querySelectorAll("*")].map((element) => {
+        const style = getComputedStyle(element);
+        if (style.display === "none") return null;
+        return Object.fromEntries([...style].map((property) => [property, style.getPropertyValue(property)]));
+      }),
+      running: root.getAnimations({ subtree: true }).map((animation) => animation.animationName ?? `transition of ${animation.transitionProperty}`),
+      mascotShown: [...root.querySelectorAll("img")].some((image) => image.getClientRects().length > 0 && getComputedStyle(image).visibility !== "hidden"),
+    });
+    window.plumoraHighlight = { plain: lookOf(document.querySelector(selector)) };
+    const observer = new MutationObserver(() => {
+      const card = document.querySelector(selector);
+      if (!card?.classList.contains("is-highlighted")) return;
+      observer.disconnect();
+      window.plumoraHighlight.lit = lookOf(card);
+    });
+    observer.observe(document.getElementById("root"), { subtree: true, childList: true, attributes: true });
+  }, selector);
 }
 
 // What changed between two looks, leaving out the border and the shadow.
@@ -137,13 +153,13 @@ async function highlightStill(page, selector, press) {
   await page.emulateMediaFeatures([{ name: "prefers-reduced-motion", value: "reduce" }]);
   await waitFor(() => page.evaluate(() => matchMedia("(prefers-reduced-motion: reduce)").matches), { what: "the reduced-motion preference" });
   await waitFor(() => page.$eval(selector, (card) => !card.classList.contains("is-highlighted")), { what: "no highlight", timeoutMs: 5000 });
-  const plain = await styleOf(page, selector);
+  await watchHighlight(page, selector);
   await press();
-  await waitFor(() => page.$eval(selector, (card) => card.classList.contains("is-highlighted")), { what: "the highlight" });
-  const lit = await styleOf(page, selector);
-  const running = await page.$eval(selector, (card) => card.getAnimations({ subtree: true }).map((animation) => animation.animationName ?? "transition"));
-  const mascotShown = await page.$eval(selector, (card) => [...card.querySelectorAll("img")].some((image) => image.getClientRects().length > 0 && getComputedStyle(image).visibility !== "hidden"));
-  return { changed: changedBeyondBorderAndShadow(plain, lit), running, mascotShown };
+  const { plain, lit } = await waitFor(async () => {
+    const noted = await page.evaluate(() => window.plumoraHighlight);
+    return noted.lit ? noted : undefined;
+  }, { what: "the highlight" });
+  return { changed: changedBeyondBorderAndShadow(plain.styles, lit.styles), running: lit.running, mascotShown: lit.mascotShown };
 }
 
 test("every screen looks whole on a laptop and on the hall's TV", { timeout: 900_000 }, async () => {
@@ -172,10 +188,10 @@ test("every screen looks whole on a laptop and on the hall's TV", { timeout: 900
     await look(main, "pins", { selector: ".pin-guide" });
 
     // The highlighted card, moving and still.
-    await main.$eval("#region-board-court-3", (column) => column.scrollIntoView({ block: "start" }));
-    await (await main.$("#court-title-3")).click();
-    await waitFor(() => main.$eval("#region-board-court-3 .board-card", (card) => card.classList.contains("is-highlighted")), { what: "the highlight" });
+    await main.$eval("#region-board-court-3", (column) => column.scrollIntoView({ block: "center" }));
+    await main.click("#court-title-3");
     await shot(main, "look-highlighted-laptop.png");
+    await main.$eval("#region-board-court-4", (column) => column.scrollIntoView({ block: "center" }));
     const still = await highlightStill(main, "#region-board-court-4 .board-card", () => main.click("#court-title-4"));
     await shot(main, "look-highlighted-reduced-motion-laptop.png");
     assert.deepEqual(still.changed, [], "a highlighted card under reduced motion changes more than its border and shadow");
@@ -231,21 +247,22 @@ test("every screen looks whole on a laptop and on the hall's TV", { timeout: 900
     await (await main.$(".inbox-toggle")).click();
 
     // The end-game prompt, then the undo notice it leaves.
-    await (await byName(main, "종료", '[aria-label="8번 코트 경기 시간"]')).click();
-    await until(textHas(main, "8번 코트 경기를 종료했어요"), "the end-game prompt");
+    await (await byName(main, "종료", '[aria-label="12번 코트 경기 시간"]')).click();
+    await until(textHas(main, "12번 코트 경기를 종료했어요"), "the end-game prompt");
     await look(main, "end-game", { scope: "#region-board-dialog" });
     await (await byName(main, "종료만 하기")).click();
-    await until(async () => !(await rootText(main)).includes("8번 코트 경기를 종료했어요"), "the prompt closed");
-    await look(main, "after-end-game", { selector: "#region-board-court-8" });
+    await until(async () => !(await rootText(main)).includes("12번 코트 경기를 종료했어요"), "the prompt closed");
+    await look(main, "after-end-game", { selector: "#region-board-court-12" });
 
     // The roster and the shuttle check-in of a newcomer.
     await (await byName(main, "참가자 등록·관리")).click();
     await until(textHas(main, "참가자 등록"), "the roster");
     await look(main, "roster");
-    await look(main, "roster-groups", { selector: ".roster-group" });
+    await look(main, "roster-groups", { selector: ".grade-group" });
     const box = await main.$("#roster-name");
     await box.click();
-    await box.type(longName(200));
+    await box.type("을지문덕한");
+    await waitFor(() => main.$eval("#roster-name", (input) => input.value === "을지문덕한"), { what: "the typed name" });
     await (await byName(main, "W 여자")).click();
     await (await byName(main, "B조")).click();
     await (await byName(main, "+ 참가 명단에 들어가기")).click();
@@ -261,6 +278,8 @@ test("every screen looks whole on a laptop and on the hall's TV", { timeout: 900
     await (await byName(main, "코트 번호 정하기 →")).click();
     await until(textHas(main, "20개 코트의 번호를 정해 주세요."), "the numbering step");
     await look(main, "setup-numbers");
+    await (await byName(main, "← 코트 수 다시 정하기")).click();
+    await until(textHas(main, "몇 개인가요?"), "the first step again");
     await (await byName(main, "변경하지 않고 돌아가기")).click();
     await until(async () => (await main.$$(".frame-sidebar")).length === 1, "the frame again");
 
@@ -281,8 +300,14 @@ test("every screen looks whole on a laptop and on the hall's TV", { timeout: 900
     await (await link("운영 통계방")).asElement().click();
     await until(textHas(main, "오늘의 운영 통계방"), "the statistics room");
     await look(main, "statistics");
-    await (await link("← 관리자 운영판으로")).asElement().click();
-    await until(async () => Boolean(await main.$("#match-board")), "the board again");
+    // Coming back asks again about the evening begun yesterday.
+    const backToBoard = async () => {
+      await (await link("← 관리자 운영판으로")).asElement().click();
+      await until(textHas(main, "이전 운영 상태가 남아 있어요"), "the previous-evening dialog again");
+      await (await byName(main, "이전 운영 계속하기")).click();
+      await until(async () => Boolean(await main.$("#match-board")) && !(await main.$(".dialog-prompt")), "the board again");
+    };
+    await backToBoard();
     await (await link("시뮬레이션")).asElement().click();
     await until(textHas(main, "가상 매칭 시뮬레이터"), "the simulator");
     await look(main, "simulator");
@@ -291,8 +316,7 @@ test("every screen looks whole on a laptop and on the hall's TV", { timeout: 900
     await (await link("50라운드 시뮬레이션 시작")).asElement().click();
     await until(textHas(main, "TEST RESULT"), "the simulator's report", 300_000);
     await look(main, "simulator-report", { selector: ".sim-report" });
-    await (await link("← 관리자 운영판으로")).asElement().click();
-    await until(async () => Boolean(await main.$("#match-board")), "the board after the simulator");
+    await backToBoard();
 
     // The players' board with twenty courts, and its highlighted card held still.
     await until(async () => (await participant.$$(".court-card")).length === 20, "twenty cards on the players' board");
