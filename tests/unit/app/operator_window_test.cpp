@@ -13,9 +13,9 @@
 namespace plumora::app {
 namespace {
 
-using testing::WindowHarness;
+using window_testing::WindowHarness;
 
-using testing::kPage;
+using window_testing::kPage;
 
 TEST(OperatorWindow, AnEmptyDatabaseShowsThePlacementStripAndTheSetupWizard) {
   WindowHarness window("main");

@@ -7,10 +7,10 @@
 namespace plumora::app {
 namespace {
 
-using testing::WindowHarness;
+using window_testing::WindowHarness;
 namespace keys = persistence::keys;
 
-using testing::kPage;
+using window_testing::kPage;
 
 class ParticipantWindow : public ::testing::Test {
  protected:

@@ -10,9 +10,9 @@ namespace plumora::app {
 namespace {
 
 namespace keys = persistence::keys;
-using testing::WindowHarness;
+using window_testing::WindowHarness;
 
-using testing::kPage;
+using window_testing::kPage;
 
 class TwoWindows : public ::testing::Test {
  protected:
@@ -56,8 +56,8 @@ class TwoWindows : public ::testing::Test {
   platform::MemoryLog log;
   persistence::SqlService sql{scheduler, folder.path()};
   persistence::BroadcastHub hub{scheduler};
-  testing::FakeWindowOps windows;
-  testing::NoDialogs dialogs;
+  window_testing::FakeWindowOps windows;
+  window_testing::NoDialogs dialogs;
   Side operatorSide;
   Side participantSide;
 };

@@ -18,7 +18,7 @@
 #include "support/quiet_platform.h"
 #include "unit/persistence/persistence_harness.h"
 
-namespace plumora::app::testing {
+namespace plumora::app::window_testing {
 
 // The address the desktop shell loads each window's page at.
 inline constexpr const char* kPage = "plumora://app/index.html?mode=offline";
@@ -99,4 +99,4 @@ class WindowHarness {
   std::unique_ptr<WindowRuntime> runtime_;
 };
 
-}  // namespace plumora::app::testing
+}  // namespace plumora::app::window_testing

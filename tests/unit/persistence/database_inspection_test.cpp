@@ -13,7 +13,7 @@
 namespace plumora::persistence {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using InspectionJson = nlohmann::ordered_json;
 using testing::TempDir;
 
 std::string bytesOf(const std::filesystem::path& file) {
@@ -40,7 +40,7 @@ TEST(DatabaseInspection, ReportsMigrationsRowsRevisionAndSnapshotsNewestFirst) {
   const std::string before = bytesOf(file);
   const auto report = inspectDatabase(file);
   ASSERT_TRUE(report.ok()) << report.error();
-  EXPECT_EQ(report.value(), Json::parse(R"({"migrations": [1, 2],
+  EXPECT_EQ(report.value(), InspectionJson::parse(R"({"migrations": [1, 2],
                             "storage": [{"key": "plumora-players-v1", "updatedAt": 2000,
                                          "valueLength": 13}],
                             "storageRevision": "2000",
@@ -82,7 +82,7 @@ TEST(DatabaseInspection, AnEmptyDatabaseHasNothingAndAMissingFileIsNotCreated) {
   { ASSERT_TRUE(Database::open(temp.path() / "empty.db", OpenMode::ReadWriteCreate).ok()); }
   const auto empty = inspectDatabase(temp.path() / "empty.db");
   ASSERT_TRUE(empty.ok()) << empty.error();
-  EXPECT_EQ(empty.value(), Json::parse(R"({"migrations": [], "storage": [],
+  EXPECT_EQ(empty.value(), InspectionJson::parse(R"({"migrations": [], "storage": [],
                                            "storageRevision": null, "snapshots": []})"));
 
   EXPECT_FALSE(inspectDatabase(temp.path() / "missing.db").ok());

@@ -19,7 +19,7 @@ using matching::SimulationReport;
 using testing::contains;
 namespace keys = persistence::keys;
 
-constexpr domain::Millis kNow = 1'700'042'700'000;
+using plumora::testing::evening_time::kNow;
 
 // Work that reports `rounds` of 50 and finishes with what it was given, noting the setup.
 SimulationWork scriptedWork(int rounds, std::shared_ptr<matching::SimulationSetup> seen) {

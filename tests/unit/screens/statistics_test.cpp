@@ -18,8 +18,8 @@ using plumora::testing::woman;
 using testing::contains;
 namespace keys = persistence::keys;
 
-constexpr domain::Millis kNow = 1'700'042'700'000;
-constexpr domain::Millis kMinute = 60'000;
+using plumora::testing::evening_time::kNow;
+constexpr domain::Millis kMinuteMs = 60'000;
 
 domain::CompletedGame played(const std::string& id, int court, std::vector<domain::Participant> a,
                              std::vector<domain::Participant> b, domain::Millis startedAt) {
@@ -31,7 +31,7 @@ domain::CompletedGame played(const std::string& id, int court, std::vector<domai
   game.teamA = std::move(a);
   game.teamB = std::move(b);
   game.startedAt = startedAt;
-  game.endedAt = game.completedAt = startedAt + 15 * kMinute;
+  game.endedAt = game.completedAt = startedAt + 15 * kMinuteMs;
   return game;
 }
 
@@ -54,15 +54,15 @@ struct RoomCase {
 TEST(StatisticsRows, StateScheduledAndWaitOfEachKindOfParticipant) {
   auto ready = plumora::testing::mixedGame("ready", 3, "1");  // a1 b1 c1 d1, not started
   auto inPlay = plumora::testing::mixedGame("play", 4, "2");
-  inPlay.startedAt = kNow - 5 * kMinute;
+  inPlay.startedAt = kNow - 5 * kMinuteMs;
   auto resting = man("r");
   resting.status = domain::ParticipantStatus::Resting;
-  resting.availableSince = kNow - 90 * kMinute;
+  resting.availableSince = kNow - 90 * kMinuteMs;
   auto waiting = woman("w");
-  waiting.availableSince = kNow - 7 * kMinute - 30'000;
+  waiting.availableSince = kNow - 7 * kMinuteMs - 30'000;
   StatisticsRecords records;
   records.roster = {domain::playersOf(ready)[0], domain::playersOf(inPlay)[0], resting, waiting};
-  records.roster[0].availableSince = kNow - 40 * kMinute;
+  records.roster[0].availableSince = kNow - 40 * kMinuteMs;
   records.currentGames = {ready, inPlay};
   records.queues = {
       {3, {plumora::testing::mixedGame("q1", 3, "1")}},
@@ -99,11 +99,11 @@ TEST(StatisticsRows, TheBaseOrderPutsFewestGamesThenLongestWaitThenEarliestArriv
   b.joinedAt = 1;
   c.joinedAt = 2;
   d.joinedAt = 4;
-  a.availableSince = b.availableSince = d.availableSince = kNow - 5 * kMinute;
-  c.availableSince = kNow - 20 * kMinute;
+  a.availableSince = b.availableSince = d.availableSince = kNow - 5 * kMinuteMs;
+  c.availableSince = kNow - 20 * kMinuteMs;
   StatisticsRecords records;
   records.roster = {a, b, c, d};
-  records.history = {played("h1", 1, {d, man("x")}, {woman("y"), man("z")}, kNow - kMinute * 60)};
+  records.history = {played("h1", 1, {d, man("x")}, {woman("y"), man("z")}, kNow - kMinuteMs * 60)};
   const RoomCase room(records);
   std::vector<std::string> order;
   for (const auto& row : room.rows) order.push_back(row.participant.id);
@@ -119,7 +119,7 @@ RoomCase spreadRoom() {
     std::vector<domain::Participant> teamA = {p3, man("x" + std::to_string(g))};
     if (g < 2) teamA[1] = p2;
     records.history.push_back(played("h" + std::to_string(g), 1, teamA, {woman("o1"), man("o2")},
-                                     kNow - (10 - g) * 20 * kMinute));
+                                     kNow - (10 - g) * 20 * kMinuteMs));
   }
   // p0 is on court now with a game not yet started.
   records.currentGames = {
@@ -239,7 +239,7 @@ class StatisticsRoom : public ::testing::Test {
     const auto people = plumora::testing::menAndWomen(2, 2);
     Json roster = Json::array();
     for (auto p : people) {
-      p.availableSince = kNow - 10 * kMinute;
+      p.availableSince = kNow - 10 * kMinuteMs;
       roster.push_back(domain::toJson(p));
     }
     store.set(keys::kPlayers, roster.dump());
