@@ -3,7 +3,7 @@
 // program starts is offered and restored.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { byName, laptop, launch, newConfigHome, readStoredKey, rootText, shot, startBackupService, startDisplay, waitFor } from "./harness.mjs";
+import { byName, hallTv, laptop, launch, newConfigHome, readStoredKey, rootText, shot, startBackupService, startDisplay, waitFor } from "./harness.mjs";
 import { register } from "./evening.mjs";
 
 let display;
@@ -120,6 +120,8 @@ test("the evening goes to plumora-backupd and a newer backup there is restored",
     await waitFor(() => main.$eval(".backup-recovery-dialog", (element) =>
       element.parentElement.getAnimations({ subtree: true }).every((animation) => animation.playState === "finished")), { what: "the dialog's fade-in" });
     await shot(main, "backup-restore-dialog.png", laptop);
+    await shot(main, "backup-restore-dialog-hall-tv.png", hallTv);
+    await main.setViewport(laptop);
     // Only its buttons close it.
     await main.keyboard.press("Escape");
     assert.ok(await main.$(".backup-recovery-dialog"), "Escape leaves the restore dialog open");

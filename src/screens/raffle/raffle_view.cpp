@@ -29,8 +29,9 @@ std::string nameText(const RaffleUi& ui, bool rosterEmpty) {
 
 // Pieces spread over the machine's width, each falling at its own pace and colour.
 Json confettiPieces() {
-  static const char* const kColours[] = {"#ef6c00", "#65b8ae", "#e6989e",
-                                         "#b9d794", "#173f94", "#e7b783"};
+  // The brand's colours, by their tokens in the stylesheet.
+  static const char* const kColours[] = {"var(--orange)",      "var(--blue)", "var(--coral)",
+                                         "var(--skin-accent)", "var(--navy)", "var(--arc-warm)"};
   Json pieces = Json::array();
   for (int i = 0; i < kConfettiPieces; ++i) {
     pieces.push_back({{"left", std::to_string(2 + i * 96 / kConfettiPieces)},
