@@ -13,6 +13,14 @@ export const binary = process.env.PLUMORA_BINARY ?? path.join(repo, "build/relea
 export const artifacts = process.env.PLUMORA_E2E_ARTIFACTS ?? path.join(repo, "build/e2e-artifacts");
 export const backupd = process.env.PLUMORA_BACKUPD ?? path.join(repo, "build/release/tools/backupd/plumora-backupd");
 
+// The journeys run at local noon, in this process and in every program it starts: an
+// evening stored as begun an hour ago, or a journey that runs for minutes, never crosses
+// midnight, where the program rightly asks about the previous evening.
+if (!process.env.PLUMORA_E2E_KEEP_TZ) {
+  const offset = 12 - new Date().getUTCHours();
+  process.env.TZ = `Etc/GMT${offset >= 0 ? "-" : "+"}${Math.abs(offset)}`;
+}
+
 // Polls `probe` until it answers something truthy; fails after `timeoutMs`.
 export async function waitFor(probe, { timeoutMs = 10_000, intervalMs = 50, what = "condition" } = {}) {
   const deadline = Date.now() + timeoutMs;
