@@ -46,7 +46,7 @@ TEST(WindowRoot, ShowsTheLoadingScreenUntilTheStorageHasStarted) {
   EXPECT_EQ(window.runtime().storageState(), StorageState::Ready);
   EXPECT_EQ(window.lastRegionIds(),
             (std::vector<std::string>{"root", "board-top", "board-hero", "board-main",
-                                      "board-guide", "board-foot"}));
+                                      "board-guide", "board-foot", "board-phone"}));
   EXPECT_FALSE(WindowHarness::has(window.region("root"), "desktop-storage-warning"));
   EXPECT_TRUE(WindowHarness::has(window.region("board-main"), "아직 코트를 준비하고 있어요"));
 }
