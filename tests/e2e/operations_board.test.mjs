@@ -5,8 +5,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import {
-  buttonWithText, followedAfter, men, phases, queueCounts, register, setUpFourPersonalCourts, textHas, until, watchBoard,
-  watchCourtStatus, women,
+  buttonWithText, followedAfter, phases, queueCounts, sixteenOnFourCourts, textHas, until, watchBoard, watchCourtStatus,
 } from "./board_steps.mjs";
 import {
   byName, hallTv, laptop, lastClickSplit, launch, median, newConfigHome, rootText, shot, startDisplay, timedClick, waitFor,
@@ -41,16 +40,9 @@ test("an evening run from the operations board", { timeout: 600_000 }, async () 
       await dialog.accept();
     });
     await main.setViewport(laptop);
-    await setUpFourPersonalCourts(main);
-    for (let i = 0; i < 8; ++i) {
-      await register(main, men[i], "남");
-      await register(main, women[i], "여");
-    }
-    await until(async () => /오늘의 참가자\s*16명/.test(await rootText(main)), "sixteen on the roster");
+    await sixteenOnFourCourts(main);
 
     // The dashboard: two waiting rounds planned at once.
-    await (await byName(main, "PLUMORA 운영판으로")).click();
-    await until(textHas(main, "오늘의 경기 운영판"), "the dashboard");
     await main.select("#dashboard-rounds", "2");
     await waitFor(() => main.$eval("#dashboard-rounds", (select) => select.value === "2"));
     await main.evaluate(() => {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,19 @@ inline std::vector<Element> elementsOf(const std::string& html) {
     found.push_back(std::move(element));
   }
   return found;
+}
+
+// The actions and inputs that the markup of a screen's regions names.
+inline std::set<std::string> actionsInMarkup(const std::map<std::string, std::string>& regions) {
+  std::set<std::string> actions;
+  for (const auto& [id, html] : regions) {
+    for (const auto& element : elementsOf(html)) {
+      for (const char* attribute : {"data-action", "data-input"}) {
+        if (element.has(attribute)) actions.insert(element.attr(attribute));
+      }
+    }
+  }
+  return actions;
 }
 
 // The page's arguments of an element: its data attributes but the action, input,

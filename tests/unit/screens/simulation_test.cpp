@@ -252,14 +252,7 @@ TEST_F(SimulatorScreen, ARealRunReachesItsReportAndTheMaximumButtonFillsTheField
 
 TEST_F(SimulatorScreen, EveryActionInTheMarkupHasAHandlerAndEveryHandlerAnElement) {
   open();
-  std::set<std::string> inMarkup;
-  for (const auto& [id, html] : render()) {
-    for (const auto& element : testing::elementsOf(html)) {
-      for (const char* attribute : {"data-action", "data-input"}) {
-        if (element.has(attribute)) inMarkup.insert(element.attr(attribute));
-      }
-    }
-  }
+  const std::set<std::string> inMarkup = testing::actionsInMarkup(render());
   std::set<std::string> inTable;
   for (const auto& row : simulationIntents()) inTable.emplace(row.action);
   EXPECT_EQ(inMarkup, inTable);

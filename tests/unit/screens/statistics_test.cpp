@@ -298,14 +298,7 @@ TEST_F(StatisticsRoom, ReadsTheStoreEveryTwoSecondsAndWritesNothing) {
 }
 
 TEST_F(StatisticsRoom, EveryActionInTheMarkupHasAHandlerAndEveryHandlerAnElement) {
-  std::set<std::string> inMarkup;
-  for (const auto& [id, html] : render()) {
-    for (const auto& element : testing::elementsOf(html)) {
-      for (const char* attribute : {"data-action", "data-input"}) {
-        if (element.has(attribute)) inMarkup.insert(element.attr(attribute));
-      }
-    }
-  }
+  const std::set<std::string> inMarkup = testing::actionsInMarkup(render());
   std::set<std::string> inTable;
   for (const auto& row : statisticsIntents()) inTable.emplace(row.action);
   EXPECT_EQ(inMarkup, inTable);
