@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "app/matching_commands.h"
+#include "app/notice_text.h"
 #include "app/operator_session.h"
 #include "domain/game_rules.h"
 #include "matching/partial_rematch.h"
@@ -37,7 +38,7 @@ void MatchingCommands::toggleCourtPin(int courtNumber) {
   if (!canToggleCourtPin(state, courtNumber)) return;
   auto courts = state.lockedCourtNumbers;
   auto players = state.lockedPlayerIds;
-  const std::string court = std::to_string(courtNumber) + "번 코트";
+  const std::string court = courtText(courtNumber);
   std::string message;
   if (contains(courts, courtNumber)) {
     erase(courts, courtNumber);
